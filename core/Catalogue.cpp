@@ -1,0 +1,161 @@
+#include "Catalogue.h"
+
+#include "TextCompare.h"
+
+namespace katalox {
+
+bool Catalogue::newCatalogue() {
+    m_works = std::make_unique<SortedTextCollection>();
+    m_position = -1;
+    return true;
+}
+
+bool Catalogue::releaseCatalogue() {
+    m_works.reset();
+    m_position = -1;
+    return true;
+}
+
+void Catalogue::adopt(std::unique_ptr<SortedTextCollection> works) {
+    m_works = std::move(works);
+    m_position = -1;
+}
+
+Catalogue::Position Catalogue::cataloguePosition() const {
+    if (!m_works)
+        return {0, 0};
+    return {m_position, m_works->count()};
+}
+
+// Loads the entry at index; an empty entry (only from a damaged file) is status 3.
+Status Catalogue::loadAt(int index, WorkRecord& record) {
+    const std::string& entry = m_works->at(index);
+    if (entry.empty())
+        return Status::LibraryEmpty;
+    unpackWork(entry, record);
+    return Status::Ok;
+}
+
+Status Catalogue::nextWork(WorkRecord& record) {
+    if (!m_works)
+        return Status::NoLibrary;
+    m_newWork = false;
+    if (m_works->empty())
+        return Status::LibraryEmpty;
+    if (m_position >= m_works->count() - 1)
+        return Status::EndOfLibrary;
+    ++m_position;
+    return loadAt(m_position, record);
+}
+
+Status Catalogue::previousWork(WorkRecord& record) {
+    if (!m_works)
+        return Status::NoLibrary;
+    m_newWork = false;
+    if (m_works->empty())
+        return Status::LibraryEmpty;
+    if (m_position <= 0)
+        return Status::StartOfLibrary;
+    --m_position;
+    return loadAt(m_position, record);
+}
+
+Status Catalogue::firstWork(WorkRecord& record) {
+    if (!m_works)
+        return Status::NoLibrary;
+    m_newWork = false;
+    if (m_works->empty())
+        return Status::LibraryEmpty;
+    m_position = 0;
+    return loadAt(m_position, record);
+}
+
+Status Catalogue::lastWork(WorkRecord& record) {
+    if (!m_works)
+        return Status::NoLibrary;
+    m_newWork = false;
+    if (m_works->empty())
+        return Status::LibraryEmpty;
+    m_position = m_works->count() - 1;
+    return loadAt(m_position, record);
+}
+
+Status Catalogue::gotoWork(WorkRecord& record, int p) {
+    if (!m_works)
+        return Status::NoLibrary;
+    m_newWork = false;
+    const int n = m_works->count();
+    if (n == 0 || p < 1 || p > n)
+        return Status::LibraryEmpty;
+    if (m_works->at(p - 1).empty())
+        return Status::LibraryEmpty;
+    unpackWork(m_works->at(p - 1), record);
+    m_position = p - 1;
+    if (p == n)
+        return Status::EndOfLibrary;
+    if (p == 1)
+        return Status::StartOfLibrary;
+    return Status::Ok;
+}
+
+Status Catalogue::storeWork(const WorkRecord& record) {
+    if (!m_works)
+        return Status::NoLibrary;
+    if (m_works->count() >= kMaxWorks) {
+        m_newWork = false;
+        return Status::WorksFull;
+    }
+    std::string packed = packWork(record);
+    if (!m_newWork && m_position != -1)
+        m_works->removeAt(m_position);
+    m_position = m_works->insert(std::move(packed)).index;
+    m_newWork = false;
+    return Status::Ok;
+}
+
+Status Catalogue::deleteCurrentWork(WorkRecord& record) {
+    if (!m_works)
+        return Status::NoLibrary;
+    m_newWork = false;
+    if (m_works->empty() || m_position < 0)
+        return Status::LibraryEmpty;
+    m_works->removeAt(m_position);
+    if (m_position == m_works->count())
+        --m_position;
+    if (m_works->empty())
+        record.clear();
+    else
+        unpackWork(m_works->at(m_position), record);
+    return Status::Ok;
+}
+
+Status Catalogue::findWorkBySignatur(std::string_view key, WorkRecord& record) {
+    key = key.substr(0, key.find('\0'));
+    if (key.empty())
+        return Status::Ok;
+    if (!m_works)
+        return Status::SignaturNotFound;
+    const int index = m_works->firstThat([key](const std::string& entry) {
+        return compareTextNoCase(signaturOfPacked(entry), key) == 0;
+    });
+    if (index < 0)
+        return Status::SignaturNotFound;
+    unpackWork(m_works->at(index), record);
+    m_newWork = false;
+    m_position = index;
+    return Status::Ok;
+}
+
+bool Catalogue::anyWorkOnShelf(std::string_view code) const {
+    if (!m_works)
+        return false;
+    return m_works->firstThat([code](const std::string& entry) {
+               return compareTextNoCase(signaturOfPacked(entry).substr(0, 2), code) == 0;
+           }) >= 0;
+}
+
+void Catalogue::readWorkAt(int index, WorkRecord& record) const {
+    unpackWork(m_works->at(index), record);
+}
+
+} // namespace katalox

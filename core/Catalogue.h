@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SortedTextCollection.h"
+#include "Status.h"
+#include "WorkRecord.h"
+
+#include <memory>
+#include <string_view>
+
+namespace katalox {
+
+// The works of the open library: at most one sorted collection of packed work
+// strings, with the current position and the new-work flag.
+class Catalogue {
+public:
+    static constexpr int kMaxWorks = 16379;
+
+    bool newCatalogue();
+    bool releaseCatalogue();
+    // Takes a collection read from a works file (or none); position -1.
+    void adopt(std::unique_ptr<SortedTextCollection> works);
+
+    bool exists() const { return m_works != nullptr; }
+    const SortedTextCollection* collection() const { return m_works.get(); }
+
+    struct Position {
+        int position; // -1 when there is no current work
+        int count;
+    };
+    Position cataloguePosition() const;
+
+    Status nextWork(WorkRecord& record);
+    Status previousWork(WorkRecord& record);
+    Status firstWork(WorkRecord& record);
+    Status lastWork(WorkRecord& record);
+    // p counts from 1.
+    Status gotoWork(WorkRecord& record, int p);
+    void markNewWork() { m_newWork = true; }
+    bool newWorkFlag() const { return m_newWork; }
+    Status storeWork(const WorkRecord& record);
+    Status deleteCurrentWork(WorkRecord& record);
+    Status findWorkBySignatur(std::string_view key, WorkRecord& record);
+    bool anyWorkOnShelf(std::string_view code) const;
+    void readWorkAt(int index, WorkRecord& record) const;
+
+private:
+    Status loadAt(int index, WorkRecord& record);
+
+    std::unique_ptr<SortedTextCollection> m_works;
+    int m_position = -1;
+    bool m_newWork = false;
+};
+
+} // namespace katalox

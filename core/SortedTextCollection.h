@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace katalox {
+
+// A growable list of owned texts kept in ascending compareTextNoCase order,
+// no two equal. Capacity and growth are kept as history because the library
+// files record them.
+class SortedTextCollection {
+public:
+    static constexpr int kMaxEntries = 16380;
+    static constexpr int kDefaultCapacity = 10;
+    static constexpr int kDefaultGrowth = 5;
+
+    explicit SortedTextCollection(int capacity = kDefaultCapacity, int growth = kDefaultGrowth);
+
+    struct InsertResult {
+        int index;     // where the text stands now (the new or the equal entry); -1 if full
+        bool inserted; // false when an equal entry was there or the collection is full
+    };
+    // Inserts in order; a text equal to an entry is discarded.
+    InsertResult insert(std::string text);
+    // Index of the entry comparing equal, found by bisection, or -1.
+    int indexOf(std::string_view text) const;
+    const std::string& at(int index) const { return m_entries[static_cast<std::size_t>(index)]; }
+    void removeAt(int index);
+    void removeAll();
+
+    int count() const { return static_cast<int>(m_entries.size()); }
+    int capacity() const { return m_capacity; }
+    int growth() const { return m_growth; }
+    bool empty() const { return m_entries.empty(); }
+
+    // Index of the first entry in order for which the test holds, or -1.
+    int firstThat(const std::function<bool(const std::string&)>& test) const;
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+    // For readers that take entries in file order after checking it themselves.
+    void appendUnchecked(std::string text);
+
+private:
+    void growIfFull();
+
+    std::vector<std::string> m_entries;
+    int m_capacity;
+    int m_growth;
+};
+
+} // namespace katalox

@@ -1,0 +1,142 @@
+#include "WorkRecord.h"
+
+#include "CharClass.h"
+
+#include <cstring>
+
+namespace katalox {
+namespace {
+
+struct FieldSlot {
+    std::size_t offset;
+    std::size_t width;
+};
+
+constexpr std::array<FieldSlot, kWorkFieldCount> kSlots = {{
+    {offsetof(WorkRecord, Autoren), 61},
+    {offsetof(WorkRecord, Titel), 61},
+    {offsetof(WorkRecord, Jahr), 6},
+    {offsetof(WorkRecord, Ort), 61},
+    {offsetof(WorkRecord, Verlag), 61},
+    {offsetof(WorkRecord, Herausgeber), 61},
+    {offsetof(WorkRecord, Schlagworte), 61},
+    {offsetof(WorkRecord, Bemerkung), 181},
+    {offsetof(WorkRecord, Band), 6},
+    {offsetof(WorkRecord, Auflage), 6},
+    {offsetof(WorkRecord, Jahrgang), 6},
+    {offsetof(WorkRecord, Heftnummer), 6},
+    {offsetof(WorkRecord, Seiten), 6},
+    {offsetof(WorkRecord, Signatur), 11},
+}};
+
+// Length of a field's text, never past its last byte even without terminator.
+std::size_t boundedLength(const char* p, std::size_t width) {
+    const void* z = std::memchr(p, 0, width);
+    return z ? static_cast<std::size_t>(static_cast<const char*>(z) - p) : width;
+}
+
+} // namespace
+
+void WorkRecord::clear() { std::memset(this, 0, sizeof(*this)); }
+
+bool WorkRecord::operator==(const WorkRecord& other) const {
+    return std::memcmp(this, &other, sizeof(*this)) == 0;
+}
+
+std::size_t fieldWidth(WorkField f) { return kSlots[static_cast<std::size_t>(f)].width; }
+
+char* fieldData(WorkRecord& r, WorkField f) {
+    return reinterpret_cast<char*>(&r) + kSlots[static_cast<std::size_t>(f)].offset;
+}
+
+const char* fieldData(const WorkRecord& r, WorkField f) {
+    return reinterpret_cast<const char*>(&r) + kSlots[static_cast<std::size_t>(f)].offset;
+}
+
+std::string_view fieldText(const WorkRecord& r, WorkField f) {
+    const char* p = fieldData(r, f);
+    return {p, boundedLength(p, fieldWidth(f))};
+}
+
+void setField(WorkRecord& r, WorkField f, std::string_view text) {
+    char* p = fieldData(r, f);
+    const std::size_t width = fieldWidth(f);
+    const std::size_t n = text.size() < width - 1 ? text.size() : width - 1;
+    std::memcpy(p, text.data(), n);
+    std::memset(p + n, 0, width - n);
+}
+
+std::string packWork(const WorkRecord& r) {
+    std::string out;
+    out.reserve(kMaxPackedWorkLength);
+    for (int k = 0; k < kWorkFieldCount; ++k) {
+        if (k > 0)
+            out.push_back(kFieldSeparator);
+        out.append(fieldText(r, static_cast<WorkField>(k)));
+    }
+    return out;
+}
+
+void unpackWork(std::string_view packed, WorkRecord& r) {
+    r.clear();
+    std::size_t start = 0;
+    for (int k = 0; k < kWorkFieldCount && start <= packed.size(); ++k) {
+        std::size_t end = packed.find(kFieldSeparator, start);
+        if (end == std::string_view::npos)
+            end = packed.size();
+        std::string_view piece = packed.substr(start, end - start);
+        // A terminator inside a piece ends its text, as it would in a C string.
+        if (const auto z = piece.find('\0'); z != std::string_view::npos)
+            piece = piece.substr(0, z);
+        setField(r, static_cast<WorkField>(k), piece);
+        if (end == packed.size())
+            break;
+        start = end + 1;
+    }
+}
+
+std::string_view signaturOfPacked(std::string_view packed) {
+    std::size_t start = 0;
+    for (int k = 0; k < kWorkFieldCount - 1; ++k) {
+        const std::size_t sep = packed.find(kFieldSeparator, start);
+        if (sep == std::string_view::npos)
+            return {};
+        start = sep + 1;
+    }
+    std::string_view piece = packed.substr(start);
+    piece = piece.substr(0, piece.find(kFieldSeparator));
+    piece = piece.substr(0, piece.find('\0'));
+    return piece.substr(0, fieldWidth(WorkField::Signatur) - 1);
+}
+
+void trimField(char* field, int lastIndex) {
+    for (int i = lastIndex; i >= 0 && (field[i] == ' ' || field[i] == '\0'); --i)
+        field[i] = '\0';
+    int lead = 0;
+    while (lead <= lastIndex && field[lead] == ' ')
+        ++lead;
+    if (lead > 0) {
+        const std::size_t len = boundedLength(field + lead, static_cast<std::size_t>(lastIndex + 1 - lead));
+        std::memmove(field, field + lead, len);
+        field[len] = '\0';
+    }
+}
+
+bool hasLetterOrDigit(const char* text, int lastIndex) {
+    for (int i = 0; i <= lastIndex && text[i] != '\0'; ++i)
+        if (isLetterOrDigit(static_cast<unsigned char>(text[i])))
+            return true;
+    return false;
+}
+
+bool hasLetterOrDigit(std::string_view text) {
+    for (char c : text) {
+        if (c == '\0')
+            break;
+        if (isLetterOrDigit(static_cast<unsigned char>(c)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace katalox
