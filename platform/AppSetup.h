@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QApplication;
+class QCoreApplication;
+
+namespace katalox {
+
+// The light gray of the window backgrounds and panels.
+inline QColor lightGray() {
+    return QColor(192, 192, 192);
+}
+inline QColor darkGray() {
+    return QColor(128, 128, 128);
+}
+
+// Where Qt's German texts are looked for: Qt's own translations folder, then
+// Debian's.
+QString qtTranslationsPath();
+// Loads qtbase_de so that Qt's own texts (message box buttons, file and print
+// dialogs) appear in German whatever the user's locale. False when missing.
+bool installGermanQtTexts(QCoreApplication& app);
+// The Fusion style with the light gray palette of the program.
+void applyCatalogueLook(QApplication& app);
+
+} // namespace katalox

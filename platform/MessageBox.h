@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace katalox {
+
+enum class MessageIcon { Stop, Question, Information, Exclamation };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+struct MessageRequest {
+    QWidget* owner = nullptr;
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Every message box of the program goes through here: a modal box over owner
+// with the text, the caption in its title, the icon and the buttons ("OK",
+// "Ja"/"Nein", "Ja"/"Nein"/"Abbrechen"). Returns the button chosen; closing the
+// box answers Cancel, or No when there is no Cancel button.
+MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& caption,
+                          MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
+
+// The test seam: a responder answers instead of a real box. An empty one
+// brings the real box back.
+using MessageResponder = std::function<MessageAnswer(const MessageRequest&)>;
+void setMessageResponder(MessageResponder responder);
+
+} // namespace katalox

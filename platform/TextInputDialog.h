@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace katalox {
+
+struct TextInputRequest {
+    QWidget* owner = nullptr;
+    QString caption;
+    QString prompt;
+    QString text;
+    int maxLength = 0; // characters the field takes
+};
+
+// The standard text-input dialog: the prompt above an edit field that starts
+// with text and takes up to maxLength characters (Windows-1252 only). Returns
+// the edited text on OK, nothing on Cancel.
+std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
+                                 const QString& text, int maxLength);
+
+// The test seam, as for the message boxes.
+using TextInputResponder = std::function<std::optional<QString>(const TextInputRequest&)>;
+void setTextInputResponder(TextInputResponder responder);
+
+} // namespace katalox
