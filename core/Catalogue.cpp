@@ -134,7 +134,7 @@ Status Catalogue::findWorkBySignatur(std::string_view key, WorkRecord& record) {
     if (key.empty())
         return Status::Ok;
     if (!m_works)
-        return Status::SignaturNotFound;
+        return Status::NoLibrary;
     const int index = m_works->firstThat([key](const std::string& entry) {
         return compareTextNoCase(signaturOfPacked(entry), key) == 0;
     });
@@ -147,11 +147,12 @@ Status Catalogue::findWorkBySignatur(std::string_view key, WorkRecord& record) {
 }
 
 bool Catalogue::anyWorkOnShelf(std::string_view code) const {
+    code = code.substr(0, code.find('\0'));
     if (!m_works)
         return false;
     return m_works->firstThat([code](const std::string& entry) {
-               return compareTextNoCase(signaturOfPacked(entry).substr(0, 2), code) == 0;
-           }) >= 0;
+        return compareTextNoCase(signaturOfPacked(entry).substr(0, 2), code) == 0;
+    }) >= 0;
 }
 
 void Catalogue::readWorkAt(int index, WorkRecord& record) const {

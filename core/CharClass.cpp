@@ -24,6 +24,8 @@ constexpr std::array<bool, 256> kLetterOrDigit = makeTable();
 
 } // namespace
 
-bool isLetterOrDigit(unsigned char c) { return kLetterOrDigit[c]; }
+bool isLetterOrDigit(unsigned char c) {
+    return kLetterOrDigit[c];
+}
 
 } // namespace katalox

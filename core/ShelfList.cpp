@@ -39,7 +39,9 @@ int parseNumber(std::string_view s) {
 
 } // namespace
 
-void ShelfRecord::clear() { std::memset(this, 0, sizeof(*this)); }
+void ShelfRecord::clear() {
+    std::memset(this, 0, sizeof(*this));
+}
 
 std::string packShelf(const ShelfRecord& r) {
     std::string out(text(r.Name, sizeof r.Name));
@@ -89,7 +91,9 @@ void ShelfList::adopt(std::unique_ptr<SortedTextCollection> shelves) {
     m_shelves = std::move(shelves);
 }
 
-int ShelfList::shelfCount() const { return m_shelves ? m_shelves->count() : 0; }
+int ShelfList::shelfCount() const {
+    return m_shelves ? m_shelves->count() : 0;
+}
 
 Status ShelfList::insertShelf(const ShelfRecord& shelf) {
     if (!m_shelves)
@@ -148,7 +152,9 @@ bool ShelfList::shelfExists(std::string_view name, std::string_view code) const 
     return false;
 }
 
-bool ShelfList::shelfNameExists(std::string_view name) const { return findShelfIndex(name) >= 0; }
+bool ShelfList::shelfNameExists(std::string_view name) const {
+    return findShelfIndex(name) >= 0;
+}
 
 std::string ShelfList::shelfNameForCode(std::string_view code) const {
     code = code.substr(0, code.find('\0'));
@@ -170,7 +176,7 @@ ShelfList::ShelfCode ShelfList::takeShelfCode(std::string_view name) const {
         return result;
     const std::string& entry = m_shelves->at(index);
     if (entry.empty()) {
-        result.code = " ";
+        result.code.assign(1, ' ');
         return result;
     }
     ShelfRecord r;

@@ -43,7 +43,9 @@ void SortedTextCollection::removeAt(int index) {
     m_entries.erase(m_entries.begin() + index);
 }
 
-void SortedTextCollection::removeAll() { m_entries.clear(); }
+void SortedTextCollection::removeAll() {
+    m_entries.clear();
+}
 
 int SortedTextCollection::firstThat(const std::function<bool(const std::string&)>& test) const {
     for (std::size_t i = 0; i < m_entries.size(); ++i)

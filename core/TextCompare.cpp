@@ -3,7 +3,9 @@
 namespace katalox {
 
 namespace {
-inline int fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 0x20 : c; }
+inline int fold(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+}
 } // namespace
 
 int compareTextNoCase(std::string_view a, std::string_view b) {

@@ -37,13 +37,24 @@ std::size_t boundedLength(const char* p, std::size_t width) {
 
 } // namespace
 
-void WorkRecord::clear() { std::memset(this, 0, sizeof(*this)); }
+void WorkRecord::clear() {
+    std::memset(this, 0, sizeof(*this));
+}
 
 bool WorkRecord::operator==(const WorkRecord& other) const {
     return std::memcmp(this, &other, sizeof(*this)) == 0;
 }
 
-std::size_t fieldWidth(WorkField f) { return kSlots[static_cast<std::size_t>(f)].width; }
+const char* fieldName(WorkField f) {
+    static constexpr const char* kNames[kWorkFieldCount] = {
+        "Autoren",   "Titel", "Jahr",    "Ort",      "Verlag",     "Herausgeber", "Schlagworte",
+        "Bemerkung", "Band",  "Auflage", "Jahrgang", "Heftnummer", "Seiten",      "Signatur"};
+    return kNames[static_cast<std::size_t>(f)];
+}
+
+std::size_t fieldWidth(WorkField f) {
+    return kSlots[static_cast<std::size_t>(f)].width;
+}
 
 char* fieldData(WorkRecord& r, WorkField f) {
     return reinterpret_cast<char*>(&r) + kSlots[static_cast<std::size_t>(f)].offset;
@@ -116,9 +127,11 @@ void trimField(char* field, int lastIndex) {
     while (lead <= lastIndex && field[lead] == ' ')
         ++lead;
     if (lead > 0) {
-        const std::size_t len = boundedLength(field + lead, static_cast<std::size_t>(lastIndex + 1 - lead));
+        const std::size_t len =
+            boundedLength(field + lead, static_cast<std::size_t>(lastIndex + 1 - lead));
         std::memmove(field, field + lead, len);
-        field[len] = '\0';
+        // Zeros behind the text, as after unpacking, so equal texts give equal records.
+        std::memset(field + len, 0, static_cast<std::size_t>(lastIndex + 1) - len);
     }
 }
 

@@ -54,6 +54,8 @@ constexpr std::size_t kMaxPackedWorkLength = 593;
 
 // Width in bytes (terminator included) and storage of field k in record order.
 std::size_t fieldWidth(WorkField f);
+// The field's German name as the record has it ("Autoren", ..., "Signatur").
+const char* fieldName(WorkField f);
 char* fieldData(WorkRecord& r, WorkField f);
 const char* fieldData(const WorkRecord& r, WorkField f);
 std::string_view fieldText(const WorkRecord& r, WorkField f);

@@ -1,8 +1,9 @@
 #include "Catalogue.h"
-#include "ShelfList.h"
-#include "Signatur.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace katalox;
 
@@ -17,33 +18,268 @@ WorkRecord work(std::string_view autoren, std::string_view titel, std::string_vi
     return r;
 }
 
-} // namespace
-
-TEST(Catalogue, StoresInOrderAndBrowsesToBothEnds) {
-    Catalogue c;
-    ASSERT_TRUE(c.newCatalogue());
-    for (auto a : {"Mann", "Goethe", "Zola"}) {
-        c.markNewWork();
-        ASSERT_EQ(c.storeWork(work(a, "T")), Status::Ok);
-    }
+WorkRecord garbage() {
     WorkRecord r;
-    EXPECT_EQ(c.firstWork(r), Status::Ok);
-    EXPECT_EQ(fieldText(r, WorkField::Autoren), "Goethe");
-    EXPECT_EQ(c.previousWork(r), Status::StartOfLibrary);
-    EXPECT_EQ(c.nextWork(r), Status::Ok);
-    EXPECT_EQ(c.nextWork(r), Status::Ok);
-    EXPECT_EQ(fieldText(r, WorkField::Autoren), "Zola");
-    EXPECT_EQ(c.nextWork(r), Status::EndOfLibrary);
-    EXPECT_EQ(fieldText(r, WorkField::Autoren), "Zola");
+    std::memset(&r, 'g', sizeof r);
+    return r;
 }
 
-TEST(Signatur, NumbersRunPerShelf) {
-    ShelfList s;
-    s.newShelfList();
-    ASSERT_EQ(s.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    WorkRecord r = work("A", "B");
-    EXPECT_EQ(assignSignatur(r, "Romane", s).value_or(""), "RO-1");
-    EXPECT_EQ(assignSignatur(r, "romane", s).value_or(""), "RO-2");
-    EXPECT_EQ(fieldText(r, WorkField::Signatur), "RO-2");
-    EXPECT_EQ(s.takeShelfCode("Romane").number, 2);
+// A catalogue with the works Goethe (GO-1), Mann (RO-1), Zola (RO-2), stored as new works.
+Catalogue threeWorks() {
+    Catalogue c;
+    c.newCatalogue();
+    for (auto [a, s] : {std::pair{"Mann", "RO-1"}, {"Goethe", "GO-1"}, {"Zola", "RO-2"}}) {
+        c.markNewWork();
+        c.storeWork(work(a, "T", s));
+    }
+    return c;
+}
+
+std::string autoren(const WorkRecord& r) {
+    return std::string(fieldText(r, WorkField::Autoren));
+}
+
+} // namespace
+
+TEST(Catalogue, WithoutACatalogueEveryOperationReportsStatus2) {
+    Catalogue c;
+    WorkRecord r = garbage();
+    const std::function<Status()> ops[] = {
+        [&] { return c.nextWork(r); },          [&] { return c.previousWork(r); },
+        [&] { return c.firstWork(r); },         [&] { return c.lastWork(r); },
+        [&] { return c.gotoWork(r, 1); },       [&] { return c.storeWork(work("A", "B")); },
+        [&] { return c.deleteCurrentWork(r); }, [&] { return c.findWorkBySignatur("RO-1", r); },
+    };
+    for (const auto& op : ops)
+        EXPECT_EQ(op(), Status::NoLibrary);
+    EXPECT_EQ(r, garbage());
+    EXPECT_EQ(c.cataloguePosition().position, 0);
+    EXPECT_EQ(c.cataloguePosition().count, 0);
+    EXPECT_FALSE(c.anyWorkOnShelf("RO"));
+    EXPECT_EQ(c.findWorkBySignatur("", r), Status::Ok); // an empty key changes nothing
+}
+
+TEST(Catalogue, BrowsingOrDeletingInAnEmptyCatalogueReportsStatus3) {
+    Catalogue c;
+    c.newCatalogue();
+    WorkRecord r = garbage();
+    const std::function<Status()> ops[] = {
+        [&] { return c.nextWork(r); },    [&] { return c.previousWork(r); },
+        [&] { return c.firstWork(r); },   [&] { return c.lastWork(r); },
+        [&] { return c.gotoWork(r, 1); }, [&] { return c.deleteCurrentWork(r); },
+    };
+    for (const auto& op : ops) {
+        c.markNewWork();
+        EXPECT_EQ(op(), Status::LibraryEmpty);
+        EXPECT_FALSE(c.newWorkFlag());
+    }
+    EXPECT_EQ(r, garbage());
+    EXPECT_EQ(c.cataloguePosition().position, -1);
+    EXPECT_EQ(c.findWorkBySignatur("RO-1", r), Status::SignaturNotFound);
+}
+
+TEST(Catalogue, BrowseStatusesAtTheEnds) {
+    Catalogue c = threeWorks();
+    WorkRecord r;
+    struct Step {
+        std::function<Status()> op;
+        Status status;
+        int position;
+        const char* autoren;
+    };
+    const Step steps[] = {
+        {[&] { return c.firstWork(r); }, Status::Ok, 0, "Goethe"},
+        {[&] { return c.previousWork(r); }, Status::StartOfLibrary, 0, "Goethe"},
+        {[&] { return c.nextWork(r); }, Status::Ok, 1, "Mann"},
+        {[&] { return c.nextWork(r); }, Status::Ok, 2, "Zola"},
+        {[&] { return c.nextWork(r); }, Status::EndOfLibrary, 2, "Zola"},
+        {[&] { return c.gotoWork(r, 1); }, Status::StartOfLibrary, 0, "Goethe"},
+        {[&] { return c.gotoWork(r, 2); }, Status::Ok, 1, "Mann"},
+        {[&] { return c.gotoWork(r, 3); }, Status::EndOfLibrary, 2, "Zola"},
+        {[&] { return c.previousWork(r); }, Status::Ok, 1, "Mann"},
+        {[&] { return c.lastWork(r); }, Status::Ok, 2, "Zola"},
+    };
+    for (const Step& s : steps) {
+        c.markNewWork();
+        EXPECT_EQ(s.op(), s.status) << s.autoren;
+        EXPECT_EQ(c.cataloguePosition().position, s.position) << s.autoren;
+        EXPECT_EQ(autoren(r), s.autoren);
+        EXPECT_FALSE(c.newWorkFlag()); // every browse clears it
+    }
+}
+
+TEST(Catalogue, AfterLoadingNoWorkIsCurrent) {
+    auto works = std::make_unique<SortedTextCollection>();
+    works->insert(packWork(work("A", "1")));
+    works->insert(packWork(work("B", "2")));
+    Catalogue c;
+    c.adopt(std::move(works));
+    EXPECT_EQ(c.cataloguePosition().position, -1);
+    WorkRecord r = garbage();
+    EXPECT_EQ(c.previousWork(r), Status::StartOfLibrary); // never index -2
+    EXPECT_EQ(r, garbage());
+    EXPECT_EQ(c.nextWork(r), Status::Ok);
+    EXPECT_EQ(autoren(r), "A");
+}
+
+TEST(Catalogue, GotoWorkOnASingleWorkReportsTheEnd) {
+    Catalogue c;
+    c.newCatalogue();
+    c.storeWork(work("A", "B", "RO-1"));
+    WorkRecord r;
+    EXPECT_EQ(c.gotoWork(r, 1), Status::EndOfLibrary);
+    EXPECT_EQ(autoren(r), "A");
+}
+
+TEST(Catalogue, AnEmptyEntryFromADamagedFileReportsStatus3) {
+    auto works = std::make_unique<SortedTextCollection>();
+    works->appendUnchecked("");
+    works->appendUnchecked(packWork(work("B", "2")));
+    Catalogue c;
+    c.adopt(std::move(works));
+    WorkRecord r = garbage();
+    EXPECT_EQ(c.firstWork(r), Status::LibraryEmpty);
+    EXPECT_EQ(c.gotoWork(r, 1), Status::LibraryEmpty);
+    EXPECT_EQ(r, garbage());
+    EXPECT_EQ(c.cataloguePosition().position, 0);
+    EXPECT_EQ(c.nextWork(r), Status::Ok);
+    EXPECT_EQ(autoren(r), "B");
+    EXPECT_EQ(c.previousWork(r), Status::LibraryEmpty);
+    EXPECT_EQ(autoren(r), "B");
+}
+
+TEST(Catalogue, StoreInsertsNewWorksAndReplacesTheCurrentOne) {
+    Catalogue c = threeWorks();
+    WorkRecord r;
+    c.firstWork(r); // Goethe
+    // A changed Autoren field moves the work; the position follows it.
+    setField(r, WorkField::Autoren, "Zweig");
+    EXPECT_EQ(c.storeWork(r), Status::Ok);
+    EXPECT_EQ(c.cataloguePosition().position, 2);
+    EXPECT_EQ(c.cataloguePosition().count, 3);
+    WorkRecord check;
+    c.readWorkAt(0, check);
+    EXPECT_EQ(autoren(check), "Mann");
+    c.readWorkAt(2, check);
+    EXPECT_EQ(autoren(check), "Zweig");
+    EXPECT_EQ(c.cataloguePosition().position, 2); // readWorkAt moves nothing
+
+    // With the new-work flag the current work stays.
+    c.markNewWork();
+    EXPECT_EQ(c.storeWork(work("Anna", "T", "RO-3")), Status::Ok);
+    EXPECT_EQ(c.cataloguePosition().position, 0);
+    EXPECT_EQ(c.cataloguePosition().count, 4);
+    EXPECT_FALSE(c.newWorkFlag());
+}
+
+TEST(Catalogue, WorksDifferingOnlyInCaseSortByTheNextFieldsAndEqualOnesAreDiscarded) {
+    Catalogue c;
+    c.newCatalogue();
+    c.markNewWork();
+    c.storeWork(work("mann", "Zauberberg", "RO-1"));
+    c.markNewWork();
+    c.storeWork(work("Mann", "Buddenbrooks", "RO-2"));
+    WorkRecord r;
+    c.firstWork(r);
+    EXPECT_EQ(fieldText(r, WorkField::Titel), "Buddenbrooks");
+
+    c.markNewWork();
+    EXPECT_EQ(c.storeWork(work("MANN", "ZAUBERBERG", "ro-1")), Status::Ok); // still 0
+    EXPECT_EQ(c.cataloguePosition().count, 2);
+    EXPECT_EQ(c.cataloguePosition().position, 1); // the equal entry
+    c.readWorkAt(1, r);
+    EXPECT_EQ(autoren(r), "mann"); // the first one stays
+}
+
+TEST(Catalogue, AFullCatalogueRefusesEvenAReplacement) {
+    auto works = std::make_unique<SortedTextCollection>(16380, 5);
+    for (int i = 0; i < Catalogue::kMaxWorks; ++i)
+        works->appendUnchecked(packWork(work("A" + std::to_string(100000 + i), "T")));
+    Catalogue c;
+    c.adopt(std::move(works));
+    WorkRecord r;
+    c.lastWork(r);
+    setField(r, WorkField::Titel, "changed");
+    c.markNewWork();
+    EXPECT_EQ(c.storeWork(r), Status::WorksFull);
+    EXPECT_FALSE(c.newWorkFlag());
+    EXPECT_EQ(c.storeWork(r), Status::WorksFull); // replacing only itself
+    EXPECT_EQ(c.cataloguePosition().count, 16379);
+    EXPECT_EQ(c.cataloguePosition().position, 16378);
+    c.readWorkAt(16378, r);
+    EXPECT_EQ(fieldText(r, WorkField::Titel), "T");
+
+    // One fewer: the store goes in.
+    c.deleteCurrentWork(r);
+    c.markNewWork();
+    EXPECT_EQ(c.storeWork(work("B", "T")), Status::Ok);
+    EXPECT_EQ(c.cataloguePosition().count, 16379);
+}
+
+TEST(Catalogue, Deleting) {
+    Catalogue c = threeWorks();
+    WorkRecord r;
+    c.lastWork(r);
+    EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok); // the last: the new last is current
+    EXPECT_EQ(c.cataloguePosition().position, 1);
+    EXPECT_EQ(autoren(r), "Mann");
+    c.firstWork(r);
+    c.markNewWork();
+    EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok); // the first: the next moves up
+    EXPECT_FALSE(c.newWorkFlag());
+    EXPECT_EQ(c.cataloguePosition().position, 0);
+    EXPECT_EQ(autoren(r), "Mann");
+    EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok); // the only one
+    EXPECT_EQ(c.cataloguePosition().position, -1);
+    EXPECT_EQ(c.cataloguePosition().count, 0);
+    WorkRecord zero;
+    zero.clear();
+    EXPECT_EQ(r, zero);
+    EXPECT_EQ(c.deleteCurrentWork(r), Status::LibraryEmpty);
+}
+
+TEST(Catalogue, FindWorkBySignatur) {
+    Catalogue c = threeWorks();
+    WorkRecord r;
+    c.firstWork(r);
+    c.markNewWork();
+    EXPECT_EQ(c.findWorkBySignatur("ro-2", r), Status::Ok);
+    EXPECT_EQ(autoren(r), "Zola");
+    EXPECT_EQ(c.cataloguePosition().position, 2);
+    EXPECT_FALSE(c.newWorkFlag());
+
+    c.markNewWork();
+    const WorkRecord before = r;
+    EXPECT_EQ(c.findWorkBySignatur("RO-3", r), Status::SignaturNotFound);
+    EXPECT_EQ(c.findWorkBySignatur("RO-", r), Status::SignaturNotFound);
+    EXPECT_EQ(c.findWorkBySignatur("", r), Status::Ok);
+    EXPECT_EQ(r, before);
+    EXPECT_EQ(c.cataloguePosition().position, 2);
+    EXPECT_TRUE(c.newWorkFlag());
+}
+
+TEST(Catalogue, AnyWorkOnShelf) {
+    Catalogue c = threeWorks();
+    struct Case {
+        const char* code;
+        bool expected;
+    };
+    const Case cases[] = {{"RO", true},  {"ro", true}, {"GO", true},
+                          {"SF", false}, {"R", false}, {"", false}};
+    for (const Case& k : cases)
+        EXPECT_EQ(c.anyWorkOnShelf(k.code), k.expected) << k.code;
+}
+
+TEST(Catalogue, NewAndReleaseStartOver) {
+    Catalogue c = threeWorks();
+    WorkRecord r;
+    c.lastWork(r);
+    c.newCatalogue();
+    EXPECT_EQ(c.cataloguePosition().position, -1);
+    EXPECT_EQ(c.cataloguePosition().count, 0);
+    EXPECT_EQ(c.collection()->capacity(), 10);
+    EXPECT_EQ(c.collection()->growth(), 5);
+    c.releaseCatalogue();
+    EXPECT_FALSE(c.exists());
+    EXPECT_EQ(c.collection(), nullptr);
 }

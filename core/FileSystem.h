@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace katalox {
+
+// A file being written. Bytes reach the disk only after sync().
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool write(std::string_view bytes) = 0;
+    // Flushes the file's data to the disk (fsync).
+    virtual bool sync() = 0;
+    virtual bool close() = 0;
+};
+
+// The file services the library files need. Saving and loading go through this
+// interface only, so tests can make any single step fail.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    enum class ReadResult { Ok, CannotOpen, TooLarge, ReadError };
+    // Reads a whole regular file, refusing one longer than maxSize bytes.
+    virtual ReadResult readFile(const std::string& path, std::size_t maxSize,
+                                std::string& contents) = 0;
+    // Creates a new empty file in the folder of `target`, with a name no other
+    // file has, and the permissions of `target` when it exists.
+    virtual std::unique_ptr<OutputFile> createTemporary(const std::string& target,
+                                                        std::string& tempPath) = 0;
+    // Gives the existing file a second name in its folder (a hard link).
+    virtual bool linkBeside(const std::string& path, std::string& linkPath) = 0;
+    // Replaces `to` atomically.
+    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    virtual bool remove(const std::string& path) = 0;
+    // Flushes the folder's entries (the renames in it) to the disk.
+    virtual bool syncFolder(const std::string& folder) = 0;
+    virtual bool isFile(const std::string& path) = 0;
+    // Names (without folder) of the entries of a folder, sorted bytewise.
+    virtual std::vector<std::string> folderEntries(const std::string& folder) = 0;
+};
+
+// The folder part of a path: "" for a bare name, "/" for a file in the root.
+std::string folderOf(std::string_view path);
+// The name after the last '/'.
+std::string fileNameOf(std::string_view path);
+
+// The real thing, on POSIX calls.
+class PosixFileSystem : public FileSystem {
+public:
+    ReadResult readFile(const std::string& path, std::size_t maxSize,
+                        std::string& contents) override;
+    std::unique_ptr<OutputFile> createTemporary(const std::string& target,
+                                                std::string& tempPath) override;
+    bool linkBeside(const std::string& path, std::string& linkPath) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool remove(const std::string& path) override;
+    bool syncFolder(const std::string& folder) override;
+    bool isFile(const std::string& path) override;
+    std::vector<std::string> folderEntries(const std::string& folder) override;
+};
+
+} // namespace katalox

@@ -1,0 +1,268 @@
+#include "LibraryFiles.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace katalox {
+namespace {
+
+// Bytes handed to the file per write call.
+constexpr std::size_t kWriteChunk = 64 * 1024;
+
+struct Target {
+    std::string path;
+    std::string bytes;
+    LibraryFile file;
+    std::string temp;   // the new content, until renamed over path
+    std::string backup; // a second name of the old file, until the save is done
+    bool hadOld = false;
+    bool committed = false;
+};
+
+// Writes bytes into a new file beside `besidePath`; the file is flushed and
+// closed. On failure the file is removed and tempPath cleared.
+bool writeTemporary(FileSystem& fs, const std::string& besidePath, std::string_view bytes,
+                    std::string& tempPath) {
+    auto file = fs.createTemporary(besidePath, tempPath);
+    if (!file) {
+        tempPath.clear();
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < bytes.size(); at += kWriteChunk)
+        ok = file->write(bytes.substr(at, kWriteChunk));
+    ok = ok && file->sync();
+    ok = file->close() && ok;
+    if (!ok) {
+        fs.remove(tempPath);
+        tempPath.clear();
+    }
+    return ok;
+}
+
+// Keeps the old file reachable under a second name, so a later step can put it
+// back: a hard link, or a flushed copy where links are not possible.
+bool keepOld(FileSystem& fs, Target& t, CollectionKind kind) {
+    if (!fs.isFile(t.path))
+        return true;
+    t.hadOld = true;
+    if (fs.linkBeside(t.path, t.backup))
+        return true;
+    std::string old;
+    // An old file too large for a library file is still kept byte for byte.
+    if (fs.readFile(t.path, maxFileSize(kind) * 4, old) != FileSystem::ReadResult::Ok)
+        return false;
+    return writeTemporary(fs, t.path, old, t.backup);
+}
+
+void undo(FileSystem& fs, std::vector<Target>& targets) {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        Target& t = *it;
+        if (t.committed) {
+            if (t.hadOld) {
+                if (fs.rename(t.backup, t.path))
+                    t.backup.clear();
+            } else {
+                fs.remove(t.path);
+            }
+            t.committed = false;
+        }
+    }
+}
+
+void removeLeftovers(FileSystem& fs, std::vector<Target>& targets) {
+    for (Target& t : targets) {
+        if (!t.temp.empty())
+            fs.remove(t.temp);
+        if (!t.backup.empty())
+            fs.remove(t.backup);
+        t.temp.clear();
+        t.backup.clear();
+    }
+}
+
+// Writes every target, replacing the old files in the order of `targets`;
+// returns the file whose step failed, or None.
+LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, CollectionKind kinds[]) {
+    LibraryFile failed = LibraryFile::None;
+    for (Target& t : targets)
+        if (!writeTemporary(fs, t.path, t.bytes, t.temp)) {
+            failed = t.file;
+            break;
+        }
+    for (std::size_t i = 0; failed == LibraryFile::None && i < targets.size(); ++i)
+        if (!keepOld(fs, targets[i], kinds[i]))
+            failed = targets[i].file;
+    for (Target& t : targets) {
+        if (failed != LibraryFile::None)
+            break;
+        if (!fs.rename(t.temp, t.path)) {
+            failed = t.file;
+            break;
+        }
+        t.temp.clear();
+        t.committed = true;
+    }
+    if (failed == LibraryFile::None) {
+        std::vector<std::string> folders;
+        for (const Target& t : targets)
+            if (std::find(folders.begin(), folders.end(), folderOf(t.path)) == folders.end())
+                folders.push_back(folderOf(t.path));
+        for (const std::string& folder : folders)
+            if (!fs.syncFolder(folder)) {
+                // The renames may not be on the disk: put the old files back.
+                failed = targets.front().file;
+                undo(fs, targets);
+                fs.syncFolder(folder);
+                break;
+            }
+    }
+    if (failed != LibraryFile::None)
+        undo(fs, targets);
+    removeLeftovers(fs, targets);
+    return failed;
+}
+
+bool saveOne(const SortedTextCollection* collection, const std::string& path, CollectionKind kind,
+             LibraryFile file, FileSystem& fs) {
+    std::vector<Target> targets(1);
+    targets[0].path = path;
+    targets[0].bytes = writeCollection(collection);
+    targets[0].file = file;
+    CollectionKind kinds[] = {kind};
+    return commitFiles(fs, targets, kinds) == LibraryFile::None;
+}
+
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+char foldAscii(char c) {
+    return isLower(c) ? static_cast<char>(c - 0x20) : c;
+}
+
+} // namespace
+
+LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs) {
+    LibraryFileRead result;
+    std::string bytes;
+    switch (fs.readFile(path, maxFileSize(kind), bytes)) {
+    case FileSystem::ReadResult::Ok:
+        break;
+    case FileSystem::ReadResult::CannotOpen:
+        result.reason = "cannot be opened";
+        return result;
+    case FileSystem::ReadResult::TooLarge:
+        result.reason = "larger than any " +
+                        std::string(kind == CollectionKind::Works ? "works" : "shelves") +
+                        " file (" + std::to_string(maxFileSize(kind)) + " bytes)";
+        return result;
+    case FileSystem::ReadResult::ReadError:
+        result.reason = "read error";
+        return result;
+    }
+    CollectionImage image;
+    if (!readCollection(bytes, kind, image,
+                        [&result](const std::string& what) { result.reason = what; })) {
+        if (result.reason.empty())
+            result.reason = "damaged";
+        return result;
+    }
+    if (image.present)
+        result.collection = buildCollection(image);
+    result.ok = true;
+    return result;
+}
+
+bool loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs) {
+    catalogue.releaseCatalogue();
+    LibraryFileRead read = readLibraryFile(path, CollectionKind::Works, fs);
+    if (read.ok && read.collection)
+        catalogue.adopt(std::move(read.collection));
+    return read.ok;
+}
+
+bool loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs) {
+    shelves.releaseShelfList();
+    LibraryFileRead read = readLibraryFile(path, CollectionKind::Shelves, fs);
+    if (read.ok && read.collection)
+        shelves.adopt(std::move(read.collection));
+    return read.ok;
+}
+
+bool saveCatalogue(const Catalogue& catalogue, const std::string& path, FileSystem& fs) {
+    return saveOne(catalogue.collection(), path, CollectionKind::Works, LibraryFile::Works, fs);
+}
+
+bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs) {
+    return saveOne(shelves.collection(), path, CollectionKind::Shelves, LibraryFile::Shelves, fs);
+}
+
+bool saveAndReleaseCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs) {
+    const bool ok = saveCatalogue(catalogue, path, fs);
+    catalogue.releaseCatalogue();
+    return ok;
+}
+
+bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path, FileSystem& fs) {
+    const bool ok = saveShelves(shelves, path, fs);
+    shelves.releaseShelfList();
+    return ok;
+}
+
+LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,
+                                   const std::string& shelvesPath, FileSystem& fs) {
+    if (worksPath == shelvesPath)
+        return {false, LibraryFile::Works};
+    // The new files are written in this order and replace the old ones in the
+    // same order: the shelves first, so a shelf's last number is never behind
+    // the call numbers in the works file.
+    std::vector<Target> targets(2);
+    targets[0].path = shelvesPath;
+    targets[0].bytes = writeCollection(library.shelves.collection());
+    targets[0].file = LibraryFile::Shelves;
+    targets[1].path = worksPath;
+    targets[1].bytes = writeCollection(library.catalogue.collection());
+    targets[1].file = LibraryFile::Works;
+    CollectionKind kinds[] = {CollectionKind::Shelves, CollectionKind::Works};
+    const LibraryFile failed = commitFiles(fs, targets, kinds);
+    return {failed == LibraryFile::None, failed};
+}
+
+std::string shelvesFileNameFor(std::string_view worksPath) {
+    const std::size_t slash = worksPath.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = worksPath.rfind('.');
+    // A dot that starts the name (a hidden file) is part of the base name.
+    const bool hasExtension = dot != std::string_view::npos && dot > nameStart;
+    const std::string_view extension =
+        hasExtension ? worksPath.substr(dot + 1) : std::string_view{};
+    const bool lower = std::any_of(extension.begin(), extension.end(), isLower) &&
+                       std::none_of(extension.begin(), extension.end(), isUpper);
+    std::string result(hasExtension ? worksPath.substr(0, dot) : worksPath);
+    result += lower ? ".kxr" : ".KXR";
+    return result;
+}
+
+std::string locateShelvesFile(std::string_view worksPath, FileSystem& fs) {
+    const std::string derived = shelvesFileNameFor(worksPath);
+    if (fs.isFile(derived))
+        return derived;
+    const std::string folder = folderOf(derived);
+    const std::string name = fileNameOf(derived);
+    for (const std::string& entry : fs.folderEntries(folder)) {
+        if (entry.size() != name.size() ||
+            !std::equal(entry.begin(), entry.end(), name.begin(),
+                        [](char a, char b) { return foldAscii(a) == foldAscii(b); }))
+            continue;
+        const std::string candidate =
+            folder.empty() ? entry : (folder == "/" ? "/" + entry : folder + "/" + entry);
+        if (fs.isFile(candidate))
+            return candidate;
+    }
+    return derived;
+}
+
+} // namespace katalox

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CollectionFormat.h"
+#include "FileSystem.h"
+#include "Library.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace katalox {
+
+// Reading and writing the two files of a library. Nothing here shows a
+// message or a cursor: the caller wraps a call in its wait-cursor guard and
+// reports the result.
+//
+// Saving never writes a file in place: the bytes go to a new file in the same
+// folder, which is flushed to the disk and only then renamed over the old one;
+// then the folder is flushed. When any step fails, the old files keep their
+// bytes, the temporary files are removed and the result is false.
+
+// Reading a file, with the reason when it is refused (for the tools).
+struct LibraryFileRead {
+    bool ok = false;
+    std::string reason;                               // empty when ok
+    std::unique_ptr<SortedTextCollection> collection; // none for type number 0
+};
+LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs);
+
+// Release the held collection, then read the file. True when the file is sound
+// (type number 0 gives true and no collection). A refused file leaves none.
+bool loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
+bool loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
+
+bool saveCatalogue(const Catalogue& catalogue, const std::string& path, FileSystem& fs);
+bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs);
+// The result of the save; the collection is released in any case.
+bool saveAndReleaseCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
+bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
+
+enum class LibraryFile { None, Works, Shelves };
+struct LibrarySaveResult {
+    bool ok = false;
+    LibraryFile failed = LibraryFile::None; // the file whose step failed
+    explicit operator bool() const { return ok; }
+};
+// Saves both files together: both are written completely before either old
+// file is replaced, the shelves file first. On failure both old files are as
+// they were. Two equal paths are refused (the works file would be lost).
+LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,
+                                   const std::string& shelvesPath, FileSystem& fs);
+
+// The shelves file of a works file: same folder and base name, extension KXR
+// in the letter case of the works file's extension (kunst.kxb → kunst.kxr,
+// KUNST.KXB → KUNST.KXR, anything else → .KXR). A name without extension
+// gets ".KXR" appended.
+std::string shelvesFileNameFor(std::string_view worksPath);
+// The shelves file to open for a works file: the derived name when that file
+// exists, else a file in the same folder whose name equals it ignoring the
+// case of A-Z (the first in byte order), else the derived name.
+std::string locateShelvesFile(std::string_view worksPath, FileSystem& fs);
+
+} // namespace katalox

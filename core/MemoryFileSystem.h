@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <map>
+#include <optional>
+
+namespace katalox {
+
+// Files held in memory, for tests and the fuzzers. Paths are taken as given;
+// the folder of a path is what precedes its last '/'.
+class MemoryFileSystem : public FileSystem {
+public:
+    void setFile(const std::string& path, std::string bytes) { m_files[path] = std::move(bytes); }
+    std::optional<std::string> file(const std::string& path) const;
+    std::vector<std::string> paths() const;
+
+    ReadResult readFile(const std::string& path, std::size_t maxSize,
+                        std::string& contents) override;
+    std::unique_ptr<OutputFile> createTemporary(const std::string& target,
+                                                std::string& tempPath) override;
+    bool linkBeside(const std::string& path, std::string& linkPath) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool remove(const std::string& path) override;
+    bool syncFolder(const std::string&) override { return true; }
+    bool isFile(const std::string& path) override { return m_files.count(path) != 0; }
+    std::vector<std::string> folderEntries(const std::string& folder) override;
+
+private:
+    std::string uniqueBeside(const std::string& path, const char* suffix);
+
+    std::map<std::string, std::string> m_files;
+    unsigned m_counter = 0;
+};
+
+} // namespace katalox

@@ -1,0 +1,228 @@
+#include "CollectionFormat.h"
+#include "ShelfList.h"
+#include "WorkRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace katalox;
+
+namespace {
+
+std::string hex(const std::string& h) {
+    std::string out;
+    std::istringstream in(h);
+    std::string byte;
+    while (in >> byte)
+        out.push_back(static_cast<char>(std::stoi(byte, nullptr, 16)));
+    return out;
+}
+
+std::string u16(int v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+std::string file(const std::vector<std::string>& entries, int count = -1, int capacity = 10,
+                 int growth = 5, std::string tail = std::string(1, '\0')) {
+    std::string out = u16(1000) + u16(count < 0 ? static_cast<int>(entries.size()) : count) +
+                      u16(capacity) + u16(growth);
+    for (const std::string& e : entries)
+        out += u16(static_cast<int>(e.size())) + e;
+    return out + tail;
+}
+
+const std::string S(1, kFieldSeparator);
+
+std::string workEntry(std::string_view autoren, std::string_view signatur = "RO-1") {
+    WorkRecord r;
+    r.clear();
+    setField(r, WorkField::Autoren, autoren);
+    setField(r, WorkField::Signatur, signatur);
+    return packWork(r);
+}
+
+} // namespace
+
+TEST(CollectionFormat, WorkedExamplesComeOutByteForByte) {
+    SortedTextCollection works;
+    EXPECT_EQ(writeCollection(&works), hex("E8 03 00 00 0A 00 05 00 00"));
+
+    SortedTextCollection shelves;
+    shelves.insert(packShelf(makeShelf("Romane", "RO")));
+    EXPECT_EQ(writeCollection(&shelves),
+              hex("E8 03 01 00 0A 00 05 00 0B 00 52 6F 6D 61 6E 65 08 52 4F 08 30 00"));
+
+    WorkRecord r;
+    r.clear();
+    setField(r, WorkField::Autoren, "A");
+    setField(r, WorkField::Titel, "B");
+    setField(r, WorkField::Signatur, "RO-1");
+    works.insert(packWork(r));
+    EXPECT_EQ(writeCollection(&works), hex("E8 03 01 00 0A 00 05 00 13 00 41 08 42 08 08 08 08 08 "
+                                           "08 08 08 08 08 08 08 52 4F 2D 31 00"));
+
+    EXPECT_EQ(writeCollection(nullptr), hex("00 00"));
+}
+
+TEST(CollectionFormat, CapacityIsWrittenAsHistory) {
+    for (auto [n, capacity] : {std::pair{10, 10}, {11, 15}, {16, 20}}) {
+        SortedTextCollection c;
+        for (int i = 0; i < n; ++i)
+            c.insert(workEntry("A" + std::to_string(10 + i)));
+        const std::string bytes = writeCollection(&c);
+        EXPECT_EQ(bytes.substr(4, 2), u16(capacity)) << n;
+        EXPECT_EQ(bytes.substr(6, 2), u16(5)) << n;
+    }
+}
+
+TEST(CollectionFormat, ReadsWhatItWritesWithCapacityAndGrowth) {
+    SortedTextCollection c(10, 3);
+    for (int i = 0; i < 14; ++i)
+        c.insert(workEntry("M\xFCller " + std::to_string(i)));
+    const std::string bytes = writeCollection(&c);
+    CollectionImage image;
+    ASSERT_TRUE(readCollection(bytes, CollectionKind::Works, image));
+    EXPECT_TRUE(image.present);
+    const auto back = buildCollection(image);
+    EXPECT_EQ(back->capacity(), 16);
+    EXPECT_EQ(back->growth(), 3);
+    EXPECT_EQ(std::vector<std::string>(back->begin(), back->end()),
+              std::vector<std::string>(c.begin(), c.end()));
+    EXPECT_EQ(writeCollection(back.get()), bytes);
+}
+
+TEST(CollectionFormat, CapacityFromAFileIsKeptWithinItsBounds) {
+    struct Case {
+        int capacity, growth, count, expectedCapacity;
+    };
+    const Case cases[] = {
+        {37, 7, 2, 37},       // kept as read
+        {1, 5, 2, 2},         // at least the count
+        {-4, 5, 2, 2},        // negative: the count
+        {32767, 5, 2, 16380}, // at most 16380
+        {0, 0, 0, 0},         // an empty collection that grows by one
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < c.count; ++i)
+            entries.push_back(workEntry("A" + std::to_string(i)));
+        CollectionImage image;
+        ASSERT_TRUE(
+            readCollection(file(entries, -1, c.capacity, c.growth), CollectionKind::Works, image))
+            << c.capacity;
+        const auto col = buildCollection(image);
+        EXPECT_EQ(col->capacity(), c.expectedCapacity) << c.capacity;
+        EXPECT_EQ(col->growth(), c.growth) << c.capacity;
+        col->insert(workEntry("Z"));
+        EXPECT_EQ(col->count(), c.count + 1);
+    }
+}
+
+TEST(CollectionFormat, TypeNumberZeroMeansNoCollection) {
+    CollectionImage image;
+    EXPECT_TRUE(readCollection(hex("00 00"), CollectionKind::Works, image));
+    EXPECT_FALSE(image.present);
+    EXPECT_FALSE(readCollection(hex("00 00 00"), CollectionKind::Works, image));
+}
+
+TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
+    const std::string ok1 = workEntry("A");
+    const std::string ok2 = workEntry("B", "RO-2");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"one byte", hex("E8")},
+        {"wrong type number", hex("E9 03 00 00 0A 00 05 00 00")},
+        {"type number in the wrong byte order", hex("03 E8 00 00 0A 00 05 00 00")},
+        {"cut in the header", hex("E8 03 00 00 0A 00")},
+        {"negative count", file({}, -1 & 0xFFFF)},
+        {"count over 16379", file({}, 16380)},
+        {"count bigger than the entries", file({ok1}, 2)},
+        {"cut inside an entry", file({ok1}).substr(0, 12)},
+        {"cut inside a length", file({ok1}, 2, 10, 5, "\x05")},
+        {"no duplicates byte", file({ok1}, -1, 10, 5, "")},
+        {"duplicates byte not 0", file({ok1}, -1, 10, 5, "\x01")},
+        {"a byte after the end", file({ok1}, -1, 10, 5, std::string("\0\0", 2))},
+        {"empty entry", file({""})},
+        {"entry longer than a packed work", file({std::string(594, 'A')})},
+        {"13 pieces", file({"A" + std::string(12, kFieldSeparator)})},
+        {"15 pieces", file({ok1 + S})},
+        {"a field too long",
+         file({"A" + S + "B" + S + "123456" + std::string(11, kFieldSeparator)})},
+        {"Signatur too long", file({std::string(13, kFieldSeparator) + "RO-12345678"})},
+        {"zero byte inside", file({"A" + std::string(1, '\0') + std::string(13, kFieldSeparator)})},
+        {"out of order", file({ok2, ok1})},
+        {"equal entries", file({ok1, ok1})},
+        {"equal but for case", file({workEntry("a"), workEntry("A")})},
+    };
+    for (const Case& c : cases) {
+        CollectionImage image;
+        std::string reason;
+        EXPECT_FALSE(readCollection(c.bytes, CollectionKind::Works, image,
+                                    [&](const std::string& r) { reason = r; }))
+            << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+    }
+    CollectionImage image;
+    EXPECT_TRUE(readCollection(file({ok1, ok2}), CollectionKind::Works, image));
+    EXPECT_TRUE(readCollection(
+        file({std::string(60, 'A') + S + std::string(60, 'T') + S + "12345" + S +
+              std::string(60, 'O') + S + std::string(60, 'V') + S + std::string(60, 'H') + S +
+              std::string(60, 'K') + S + std::string(180, 'B') + S + "12345" + S + "12345" + S +
+              "12345" + S + "12345" + S + "12345" + S + "RO-1234567"}),
+        CollectionKind::Works, image))
+        << "the longest packed work";
+    EXPECT_EQ(image.entries[0].size(), 593u);
+}
+
+TEST(CollectionFormat, DamagedShelvesFilesAreRefused) {
+    struct Case {
+        const char* what;
+        std::string entry;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"plain shelf", "Romane" + S + "RO" + S + "0", true},
+        {"seven digits", std::string(30, 'N') + S + "RO" + S + "1234567", true},
+        {"two pieces", "Romane" + S + "RO", false},
+        {"four pieces", "Romane" + S + "RO" + S + "0" + S, false},
+        {"name too long", std::string(31, 'N') + S + "RO" + S + "0", false},
+        {"code too long", "Romane" + S + "ROM" + S + "0", false},
+        {"eight digits", "Romane" + S + "RO" + S + "12345678", false},
+        {"empty number", "Romane" + S + "RO" + S, false},
+        {"negative number", "Romane" + S + "RO" + S + "-1", false},
+        {"not a number", "Romane" + S + "RO" + S + "1a", false},
+        {"blank before the number", "Romane" + S + "RO" + S + " 1", false},
+        {"entry longer than a packed shelf", std::string(42, 'N'), false},
+    };
+    for (const Case& c : cases) {
+        CollectionImage image;
+        EXPECT_EQ(readCollection(file({c.entry}), CollectionKind::Shelves, image), c.sound)
+            << c.what;
+    }
+}
+
+TEST(CollectionFormat, AllProblemsModeListsEveryEntryFault) {
+    std::vector<std::string> problems;
+    CollectionImage image;
+    const std::string bytes =
+        file({workEntry("B"), workEntry("A"), "Bz", workEntry("C")}, -1, 10, 5, "\x02");
+    EXPECT_FALSE(readCollection(
+        bytes, CollectionKind::Works, image, [&](const std::string& p) { problems.push_back(p); },
+        true));
+    EXPECT_EQ(problems, (std::vector<std::string>{"entry 2: out of order after entry 1",
+                                                  "entry 3: 1 fields instead of 14",
+                                                  "duplicates byte is 2, not 0"}));
+    EXPECT_EQ(image.entries.size(), 4u);
+}
+
+TEST(CollectionFormat, SizeLimits) {
+    EXPECT_EQ(maxEntryLength(CollectionKind::Works), 593u);
+    EXPECT_EQ(maxEntryLength(CollectionKind::Shelves), 41u);
+    EXPECT_EQ(maxFileSize(CollectionKind::Works), 8u + 16379u * 595u + 1u);
+    EXPECT_LT(maxFileSize(CollectionKind::Works), 10u * 1000u * 1000u);
+}

@@ -1,0 +1,368 @@
+#include "LibraryFiles.h"
+#include "FaultyFileSystem.h"
+#include "MemoryFileSystem.h"
+#include "Signatur.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+using namespace katalox;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string hex(const std::string& h) {
+    std::string out;
+    std::istringstream in(h);
+    std::string byte;
+    while (in >> byte)
+        out.push_back(static_cast<char>(std::stoi(byte, nullptr, 16)));
+    return out;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> folderNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Inserts a new work through the program's own path.
+void insertWork(Library& lib, std::string_view autoren, std::string_view titel,
+                std::string_view shelf) {
+    WorkRecord r;
+    r.clear();
+    setField(r, WorkField::Autoren, autoren);
+    setField(r, WorkField::Titel, titel);
+    ASSERT_TRUE(assignSignatur(r, shelf, lib.shelves).has_value());
+    lib.catalogue.markNewWork();
+    ASSERT_EQ(lib.catalogue.storeWork(r), Status::Ok);
+}
+
+Library sampleLibrary(int works) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    lib.shelves.insertShelf(makeShelf("Sachb\xFC"
+                                      "cher",
+                                      "SB"));
+    for (int i = 0; i < works; ++i)
+        insertWork(lib, "M\xFCller " + std::to_string(i), "Titel",
+                   i % 2 ? "Romane"
+                         : "Sachb\xFC"
+                           "cher");
+    return lib;
+}
+
+class LibraryFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/katalox-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+    PosixFileSystem m_fs;
+};
+
+} // namespace
+
+TEST_F(LibraryFilesTest, ANewEmptyLibraryGivesTwoNineByteFiles) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    ASSERT_TRUE(saveLibraryFiles(lib, path("BUECHER.KXB"), path("BUECHER.KXR"), m_fs));
+    EXPECT_EQ(readBytes(m_dir / "BUECHER.KXB"), hex("E8 03 00 00 0A 00 05 00 00"));
+    EXPECT_EQ(readBytes(m_dir / "BUECHER.KXR"), hex("E8 03 00 00 0A 00 05 00 00"));
+    EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"BUECHER.KXB", "BUECHER.KXR"}));
+}
+
+TEST_F(LibraryFilesTest, WorkedExamplesThroughTheProgramsOwnPath) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    ASSERT_TRUE(saveShelves(lib.shelves, path("A.KXR"), m_fs));
+    const std::string example2 =
+        hex("E8 03 01 00 0A 00 05 00 0B 00 52 6F 6D 61 6E 65 08 52 4F 08 30 00");
+    EXPECT_EQ(readBytes(m_dir / "A.KXR"), example2);
+
+    insertWork(lib, "A", "B", "Romane");
+    ASSERT_TRUE(saveLibraryFiles(lib, path("A.KXB"), path("A.KXR"), m_fs));
+    EXPECT_EQ(readBytes(m_dir / "A.KXB"), hex("E8 03 01 00 0A 00 05 00 13 00 41 08 42 08 08 08 08 "
+                                              "08 08 08 08 08 08 08 08 52 4F 2D 31 00"));
+    std::string afterInsert = example2;
+    afterInsert[20] = '1';
+    EXPECT_EQ(readBytes(m_dir / "A.KXR"), afterInsert);
+}
+
+TEST_F(LibraryFilesTest, RoundTripKeepsEntriesCapacityAndGrowth) {
+    Library lib = sampleLibrary(16);
+    ASSERT_TRUE(saveLibraryFiles(lib, path("k.kxb"), path("k.kxr"), m_fs));
+    const std::string works = readBytes(m_dir / "k.kxb");
+    EXPECT_EQ(works.substr(2, 4), hex("10 00 14 00")); // 16 works, capacity 20
+
+    Library back;
+    ASSERT_TRUE(loadCatalogue(back.catalogue, path("k.kxb"), m_fs));
+    ASSERT_TRUE(loadShelves(back.shelves, path("k.kxr"), m_fs));
+    EXPECT_EQ(back.catalogue.cataloguePosition().position, -1);
+    const SortedTextCollection& a = *lib.catalogue.collection();
+    const SortedTextCollection& b = *back.catalogue.collection();
+    EXPECT_EQ(std::vector<std::string>(a.begin(), a.end()),
+              std::vector<std::string>(b.begin(), b.end()));
+    EXPECT_EQ(b.capacity(), 20);
+    EXPECT_EQ(b.growth(), 5);
+    EXPECT_EQ(back.shelves.takeShelfCode("Romane").number, 8);
+
+    ASSERT_TRUE(saveLibraryFiles(back, path("k2.kxb"), path("k2.kxr"), m_fs));
+    EXPECT_EQ(readBytes(m_dir / "k2.kxb"), works);
+    EXPECT_EQ(readBytes(m_dir / "k2.kxr"), readBytes(m_dir / "k.kxr"));
+}
+
+TEST_F(LibraryFilesTest, LoadResults) {
+    writeBytes(m_dir / "zero.kxb", hex("00 00"));
+    writeBytes(m_dir / "wrong.kxb", hex("E9 03 00 00 0A 00 05 00 00"));
+    writeBytes(m_dir / "short.kxb", hex("E8 03 02 00 0A 00 05 00 01 00 41"));
+    writeBytes(m_dir / "empty.kxb", hex("E8 03 00 00 0A 00 05 00 00"));
+    fs::create_directory(m_dir / "folder.kxb");
+    struct Case {
+        const char* name;
+        bool ok;
+        bool catalogue;
+    };
+    const Case cases[] = {
+        {"missing.kxb", false, false}, {"zero.kxb", true, false}, {"wrong.kxb", false, false},
+        {"short.kxb", false, false},   {"empty.kxb", true, true}, {"folder.kxb", false, false},
+    };
+    for (const Case& c : cases) {
+        Catalogue cat;
+        cat.newCatalogue();
+        cat.markNewWork();
+        EXPECT_EQ(loadCatalogue(cat, path(c.name), m_fs), c.ok) << c.name;
+        EXPECT_EQ(cat.exists(), c.catalogue) << c.name;
+        ShelfList shelves;
+        shelves.newShelfList();
+        EXPECT_EQ(loadShelves(shelves, path(c.name), m_fs), c.ok) << c.name;
+        EXPECT_EQ(shelves.exists(), c.catalogue) << c.name;
+    }
+}
+
+TEST_F(LibraryFilesTest, AFileLargerThanAnyLibraryFileIsNotRead) {
+    MemoryFileSystem mem;
+    mem.setFile("big.kxr", std::string(maxFileSize(CollectionKind::Shelves) + 1, '\0'));
+    const LibraryFileRead read = readLibraryFile("big.kxr", CollectionKind::Shelves, mem);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.reason.find("larger"), std::string::npos);
+}
+
+TEST_F(LibraryFilesTest, SaveAndReleaseReleasesInAnyCase) {
+    Library lib = sampleLibrary(3);
+    EXPECT_TRUE(saveAndReleaseCatalogue(lib.catalogue, path("a.kxb"), m_fs));
+    EXPECT_FALSE(lib.catalogue.exists());
+    EXPECT_FALSE(saveAndReleaseShelves(lib.shelves, path("no/such/folder/a.kxr"), m_fs));
+    EXPECT_FALSE(lib.shelves.exists());
+    // With nothing to write the file records "no collection" and reads back as none.
+    EXPECT_TRUE(saveCatalogue(lib.catalogue, path("none.kxb"), m_fs));
+    EXPECT_EQ(readBytes(m_dir / "none.kxb"), hex("00 00"));
+    Catalogue back;
+    back.newCatalogue();
+    EXPECT_TRUE(loadCatalogue(back, path("none.kxb"), m_fs));
+    EXPECT_FALSE(back.exists());
+}
+
+TEST_F(LibraryFilesTest, UnwritablePlacesReportFalseAndTouchNothing) {
+    Library lib = sampleLibrary(2);
+    EXPECT_FALSE(saveCatalogue(lib.catalogue, path("missing/a.kxb"), m_fs));
+    fs::create_directory(m_dir / "taken.kxb");
+    EXPECT_FALSE(saveCatalogue(lib.catalogue, path("taken.kxb"), m_fs));
+    EXPECT_TRUE(fs::is_directory(m_dir / "taken.kxb"));
+    const auto result = saveLibraryFiles(lib, path("taken.kxb"), path("taken.kxr"), m_fs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failed, LibraryFile::Works);
+    EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"taken.kxb"}));
+}
+
+TEST_F(LibraryFilesTest, TheSamePathForBothFilesIsRefused) {
+    Library lib = sampleLibrary(2);
+    writeBytes(m_dir / "x.kxr", "old");
+    EXPECT_FALSE(saveLibraryFiles(lib, path("x.kxr"), path("x.kxr"), m_fs).ok);
+    EXPECT_EQ(readBytes(m_dir / "x.kxr"), "old");
+}
+
+TEST_F(LibraryFilesTest, ANewFileKeepsTheOldFilesPermissions) {
+    Library lib = sampleLibrary(2);
+    writeBytes(m_dir / "p.kxb", "old");
+    ASSERT_EQ(chmod(path("p.kxb").c_str(), 0640), 0);
+    ASSERT_TRUE(saveCatalogue(lib.catalogue, path("p.kxb"), m_fs));
+    struct stat st {};
+    ASSERT_EQ(stat(path("p.kxb").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Every step of a save made to fail, one at a time: both old files keep their
+// bytes, no temporary file stays, the result is false.
+TEST_F(LibraryFilesTest, AFailureAtAnyStepOfAPairSaveLeavesBothOldFiles) {
+    using Step = FaultyFileSystem::Step;
+    Library lib = sampleLibrary(40);
+    const std::string works = path("lib.kxb"), shelves = path("lib.kxr");
+    const std::string oldWorks = "old works bytes", oldShelves = "old shelves bytes";
+    // A big catalogue so the works file takes several writes.
+    for (int i = 0; i < 700; ++i)
+        insertWork(lib, std::string(60, 'W') + std::to_string(i), std::string(60, 'T'), "Romane");
+
+    for (bool oldFilesExist : {true, false}) {
+        const auto reset = [&] {
+            fs::remove(m_dir / "lib.kxb");
+            fs::remove(m_dir / "lib.kxr");
+            if (oldFilesExist) {
+                writeBytes(works, oldWorks);
+                writeBytes(shelves, oldShelves);
+            }
+        };
+        reset();
+        FaultyFileSystem counting(m_fs);
+        ASSERT_TRUE(saveLibraryFiles(lib, works, shelves, counting));
+        const std::string newWorks = readBytes(works), newShelves = readBytes(shelves);
+        ASSERT_GT(counting.count(Step::Write), 2);
+
+        int failures = 0;
+        for (Step step :
+             {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename, Step::FolderSync}) {
+            for (int n = 1; n <= counting.count(step); ++n) {
+                reset();
+                FaultyFileSystem faulty(m_fs);
+                faulty.failAt(step, n);
+                const auto result = saveLibraryFiles(lib, works, shelves, faulty);
+                const std::string what = "step " + std::to_string(static_cast<int>(step)) +
+                                         " call " + std::to_string(n) +
+                                         (oldFilesExist ? " over old files" : " new files");
+                EXPECT_FALSE(result.ok) << what;
+                EXPECT_NE(result.failed, LibraryFile::None) << what;
+                if (oldFilesExist) {
+                    EXPECT_EQ(readBytes(works), oldWorks) << what;
+                    EXPECT_EQ(readBytes(shelves), oldShelves) << what;
+                    EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"lib.kxb", "lib.kxr"}))
+                        << what;
+                } else {
+                    EXPECT_TRUE(folderNames(m_dir).empty()) << what;
+                }
+                ++failures;
+            }
+        }
+        EXPECT_GT(failures, 10);
+
+        // Hard links not possible: the old files are kept by copies instead.
+        for (int n = 1; n <= counting.count(Step::Link); ++n) {
+            reset();
+            FaultyFileSystem noLinks(m_fs);
+            noLinks.failAt(Step::Link, n);
+            EXPECT_TRUE(saveLibraryFiles(lib, works, shelves, noLinks).ok);
+            EXPECT_EQ(readBytes(works), newWorks);
+            EXPECT_EQ(readBytes(shelves), newShelves);
+            EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"lib.kxb", "lib.kxr"}));
+
+            reset();
+            FaultyFileSystem copies(m_fs);
+            copies.failAt(Step::Link, 1);
+            copies.failAt(Step::Link, 2);
+            copies.failAt(Step::Rename, 2); // the works file's rename
+            EXPECT_FALSE(saveLibraryFiles(lib, works, shelves, copies).ok);
+            EXPECT_EQ(readBytes(works), oldWorks);
+            EXPECT_EQ(readBytes(shelves), oldShelves);
+            EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"lib.kxb", "lib.kxr"}));
+        }
+    }
+}
+
+TEST_F(LibraryFilesTest, TheShelvesFileIsReplacedFirst) {
+    Library lib = sampleLibrary(2);
+    writeBytes(path("o.kxb"), "old works");
+    writeBytes(path("o.kxr"), "old shelves");
+    FaultyFileSystem faulty(m_fs);
+    // Let the first rename through, then stop before the second by failing it;
+    // between the two, only the shelves file is new. Check by a rename counter.
+    faulty.failAt(FaultyFileSystem::Step::Rename, 2);
+    const auto result = saveLibraryFiles(lib, path("o.kxb"), path("o.kxr"), faulty);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failed, LibraryFile::Works);
+    EXPECT_EQ(readBytes(path("o.kxr")), "old shelves"); // put back
+}
+
+TEST_F(LibraryFilesTest, AFailureAtAnyStepOfASingleSaveLeavesTheOldFile) {
+    using Step = FaultyFileSystem::Step;
+    Library lib = sampleLibrary(5);
+    const std::string works = path("one.kxb");
+    writeBytes(works, "old");
+    FaultyFileSystem counting(m_fs);
+    ASSERT_TRUE(saveCatalogue(lib.catalogue, works, counting));
+    for (Step step :
+         {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename, Step::FolderSync}) {
+        ASSERT_GT(counting.count(step), 0);
+        for (int n = 1; n <= counting.count(step); ++n) {
+            writeBytes(works, "old");
+            FaultyFileSystem faulty(m_fs);
+            faulty.failAt(step, n);
+            EXPECT_FALSE(saveCatalogue(lib.catalogue, works, faulty));
+            EXPECT_EQ(readBytes(works), "old");
+            EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"one.kxb"}));
+        }
+    }
+}
+
+TEST(ShelvesFileName, KeepsFolderAndBaseAndFollowsTheExtensionsCase) {
+    struct Case {
+        const char* works;
+        const char* shelves;
+    };
+    const Case cases[] = {
+        {"kunst.kxb", "kunst.kxr"},
+        {"KUNST.KXB", "KUNST.KXR"},
+        {"Kunst.Kxb", "Kunst.KXR"},
+        {"/home/anna/Daten/kunst.kxb", "/home/anna/Daten/kunst.kxr"},
+        {"/home/anna/Daten.alt/kunst", "/home/anna/Daten.alt/kunst.KXR"},
+        {"kunst.dat", "kunst.kxr"},
+        {"kunst.123", "kunst.KXR"},
+        {"kunst.", "kunst.KXR"},
+        {"/x/.versteckt", "/x/.versteckt.KXR"},
+        {"a.b.kxb", "a.b.kxr"},
+        {"BUECHER.KXB", "BUECHER.KXR"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shelvesFileNameFor(c.works), c.shelves) << c.works;
+    // No length limit: a long path is never cut.
+    const std::string longPath = "/" + std::string(200, 'd') + "/" + std::string(100, 'n') + ".kxb";
+    EXPECT_EQ(shelvesFileNameFor(longPath), longPath.substr(0, longPath.size() - 3) + "kxr");
+}
+
+TEST(ShelvesFileName, OpeningFallsBackToANameThatDiffersInCase) {
+    MemoryFileSystem mem;
+    mem.setFile("/d/kunst.kxb", "");
+    EXPECT_EQ(locateShelvesFile("/d/kunst.kxb", mem), "/d/kunst.kxr"); // none there
+    mem.setFile("/d/KUNST.KXR", "");
+    mem.setFile("/e/kunst.kxr", "");
+    EXPECT_EQ(locateShelvesFile("/d/kunst.kxb", mem), "/d/KUNST.KXR");
+    mem.setFile("/d/kunst.kxr", "");
+    EXPECT_EQ(locateShelvesFile("/d/kunst.kxb", mem), "/d/kunst.kxr"); // the exact name first
+    mem.setFile("Kunst.kXr", "");
+    EXPECT_EQ(locateShelvesFile("KUNST.KXB", mem), "Kunst.kXr"); // current folder
+}
