@@ -1,0 +1,121 @@
+#include "Indexliste.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace katalox;
+
+namespace {
+
+// Texts are Windows-1252: \xC4 is Ä, \xE4 ä, \xFC (\374) ü.
+struct FixtureWork {
+    const char* autoren;
+    const char* titel;
+    const char* verlag;
+    const char* herausgeber;
+    const char* schlagworte;
+    const char* signatur;
+};
+
+// Catalogue order: " , Huber"; "faust"; "GOETHE"; "Goethe, Schiller"; "Rilke"; "Schiller".
+constexpr FixtureWork kWorks[] = {
+    {"Goethe, Schiller", "Briefwechsel", "Cotta", "", "Klassik", "RO-1"},
+    {"GOETHE", "Faust", "cotta", "", "\xE4rzte, Zola, apfel, Birne", "RO-2"},
+    {"Schiller", "Faust", "", "", "", "RO-3"},
+    {" , Huber", "faust", "", "M\xFCller , Schiller-Gesellschaft", "", "LY-1"},
+    {"Rilke", "Neue Gedichte", "Insel", " M\xFCller ", ", Lyrik ,,Balladen", "LY-2"},
+    {"Meier", "Alpen", "", "", "\xC4rzte", "SA-1"},
+};
+
+void fillLibrary(Library& lib) {
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO", "3"));
+    lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2"));
+    lib.shelves.insertShelf(makeShelf("Alte Sachb\374cher", "SA", "1"));
+    for (const FixtureWork& w : kWorks) {
+        WorkRecord r;
+        r.clear();
+        setField(r, WorkField::Autoren, w.autoren);
+        setField(r, WorkField::Titel, w.titel);
+        setField(r, WorkField::Verlag, w.verlag);
+        setField(r, WorkField::Herausgeber, w.herausgeber);
+        setField(r, WorkField::Schlagworte, w.schlagworte);
+        setField(r, WorkField::Signatur, w.signatur);
+        lib.catalogue.markNewWork();
+        lib.catalogue.storeWork(r);
+    }
+}
+
+std::vector<std::string> entries(const Indexliste& list) {
+    return {list.begin(), list.end()};
+}
+
+struct ListCase {
+    Listenart kind;
+    std::vector<std::string> expected;
+};
+
+TEST(Indexliste, FillsEachKindWithDistinctEntriesInOrder) {
+    Library lib;
+    fillLibrary(lib);
+    const ListCase cases[] = {
+        // GOETHE comes first in the catalogue and hides Goethe; the empty first
+        // element of " , Huber" adds nothing.
+        {Listenart::Autoren, {"GOETHE", "Huber", "Meier", "Rilke", "Schiller"}},
+        // "faust" is met first; empty fields add nothing.
+        {Listenart::Titel, {"Alpen", "Briefwechsel", "faust", "Neue Gedichte"}},
+        {Listenart::Verlag, {"cotta", "Insel"}},
+        // Umlauts sort after every ASCII letter, ASCII initials mix.
+        {Listenart::Schlagworte,
+         {"apfel", "Balladen", "Birne", "Klassik", "Lyrik", "Zola", "\xC4rzte", "\xE4rzte"}},
+        // Blanks around an element go, at a comma and at the end of the field.
+        {Listenart::Herausgeber, {"M\xFCller", "Schiller-Gesellschaft"}},
+        {Listenart::Regale, {"LY     Lyrik", "RO     Romane", "SA     Alte Sachb\374cher"}},
+    };
+    for (const ListCase& c : cases) {
+        Indexliste list;
+        fillIndexList(c.kind, lib, list);
+        EXPECT_EQ(entries(list), c.expected) << "kind " << static_cast<int>(c.kind);
+    }
+}
+
+TEST(Indexliste, EmptyLibraryGivesEmptyLists) {
+    Library lib;
+    for (int k = 0; k <= 5; ++k) {
+        Indexliste list;
+        fillIndexList(static_cast<Listenart>(k), lib, list);
+        EXPECT_TRUE(list.empty()) << "kind " << k << " without a library";
+    }
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    for (int k = 0; k <= 5; ++k) {
+        Indexliste list;
+        fillIndexList(static_cast<Listenart>(k), lib, list);
+        EXPECT_TRUE(list.empty()) << "kind " << k;
+    }
+}
+
+TEST(Indexliste, StartsWithCapacityTenAndGrowsByThree) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    for (int i = 0; i < 11; ++i) {
+        WorkRecord r;
+        r.clear();
+        setField(r, WorkField::Autoren, "Autor " + std::to_string(i));
+        setField(r, WorkField::Titel, "T");
+        lib.catalogue.markNewWork();
+        lib.catalogue.storeWork(r);
+    }
+    Indexliste list;
+    EXPECT_EQ(list.capacity(), 10);
+    fillIndexList(Listenart::Autoren, lib, list);
+    EXPECT_EQ(list.count(), 11);
+    EXPECT_EQ(list.capacity(), 13);
+    EXPECT_EQ(list.growth(), 3);
+}
+
+} // namespace

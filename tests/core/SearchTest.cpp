@@ -1,0 +1,259 @@
+#include "Search.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace katalox;
+
+namespace {
+
+struct FixtureWork {
+    const char* autoren;
+    const char* titel;
+    const char* jahr;
+    const char* verlag;
+    const char* herausgeber;
+    const char* schlagworte;
+    const char* band;
+    const char* signatur;
+};
+
+// Texts are Windows-1252: \xC4 is Ä, \xE4 ä, \xF6 (\366) ö, \xFC (\374) ü. The comment gives
+// each work's catalogue position.
+constexpr FixtureWork kWorks[] = {
+    {"Goethe,  Schiller", "Briefwechsel", "1799", "Cotta", "", "Klassik, Briefe", "", "RO-1"}, // 3
+    {"Goethe", "Faust. Eine Trag\366die", "1808", "Cotta", "", "Drama", "", "RO-2"},           // 1
+    {"Mann, Thomas", "Der Zauberberg", "1924", "Fischer", "", "\xC4rzte, Roman", "", "RO-3"},  // 6
+    {"Mann, Thomas", "Buddenbrooks", "1901", "Fischer", "", "", "1", "RO-4"},                  // 4
+    {"Mann, Thomas", "Buddenbrooks", "1901", "Fischer", "", "", "2", "RO-5"},                  // 5
+    {"Meier , Huber", "Alpen", "1990", "Alpenverlag", "Schiller-Gesellschaft, M\xFCller", "", "",
+     "SA-1"},                                                                               // 7
+    {" , Huber", "Alpen", "1990", "Alpenverlag", "", "", "", "SA-2"},                       // 0
+    {"Rilke", "Neue Gedichte", "1907", "", "M\xFCller ", ", Lyrik ,,Balladen", "", "LY-1"}, // 8
+    {"GOETHE", "West-\xF6stlicher Divan", "1819", "Cotta", "", "\xE4rzte, Zola, apfel, Birne", "",
+     "LY-2"}, // 2
+};
+
+void fillLibrary(Library& lib) {
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO", "5"));
+    lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2"));
+    lib.shelves.insertShelf(makeShelf("Sachbuch", "SA", "2"));
+    for (const FixtureWork& w : kWorks) {
+        WorkRecord r;
+        r.clear();
+        setField(r, WorkField::Autoren, w.autoren);
+        setField(r, WorkField::Titel, w.titel);
+        setField(r, WorkField::Jahr, w.jahr);
+        setField(r, WorkField::Verlag, w.verlag);
+        setField(r, WorkField::Herausgeber, w.herausgeber);
+        setField(r, WorkField::Schlagworte, w.schlagworte);
+        setField(r, WorkField::Band, w.band);
+        setField(r, WorkField::Signatur, w.signatur);
+        lib.catalogue.markNewWork();
+        lib.catalogue.storeWork(r);
+    }
+}
+
+struct SearchCase {
+    const char* name;
+    const char* autor1 = "";
+    const char* autor2 = "";
+    const char* titelwort = "";
+    const char* schlagwort1 = "";
+    const char* schlagwort2 = "";
+    const char* jahr = "";
+    const char* herausgeber = "";
+    const char* signatur = "";
+    const char* regal = "";
+    std::vector<int> positions; // the expected Werkpositionen, in result order
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Suchattribute criteriaOf(const SearchCase& c) {
+    Suchattribute s;
+    s.clear();
+    setCriterion(s.Autor1, c.autor1);
+    setCriterion(s.Autor2, c.autor2);
+    setCriterion(s.Titelwort, c.titelwort);
+    setCriterion(s.Schlagwort1, c.schlagwort1);
+    setCriterion(s.Schlagwort2, c.schlagwort2);
+    setCriterion(s.Jahr, c.jahr);
+    setCriterion(s.Herausgeber, c.herausgeber);
+    setCriterion(s.Signatur, c.signatur);
+    setCriterion(s.Regal, c.regal);
+    return s;
+}
+
+const std::vector<int> kAll = {3, 1, 2, 0, 4, 5, 6, 7, 8};
+
+const SearchCase kSearchCases[] = {
+    {.name = "NoCriterionFindsEveryWork", .positions = kAll},
+    {.name = "PunctuationOnlyIsNotGiven", .autor1 = "--", .jahr = " . ", .positions = kAll},
+    {.name = "AuthorElementTrimmedAndFolded", .autor1 = "schiller", .positions = {3}},
+    {.name = "AuthorComparedAsWholeElement", .autor1 = "Goethe, Schiller", .positions = {}},
+    {.name = "BothAuthorsMayMatchOneElement",
+     .autor1 = "Goethe",
+     .autor2 = "goethe",
+     .positions = {3, 1, 2}},
+    {.name = "TwoAuthorsCombineByAnd", .autor1 = "Goethe", .autor2 = "Schiller", .positions = {3}},
+    {.name = "TitleWord", .titelwort = "zauberberg", .positions = {6}},
+    {.name = "WholeTitle", .titelwort = "der zauberberg", .positions = {6}},
+    {.name = "TitleWordIsWhole", .titelwort = "Zauber", .positions = {}},
+    {.name = "TitleWordKeepsPunctuation", .titelwort = "faust", .positions = {}},
+    {.name = "TitleWordWithPunctuation", .titelwort = "Faust.", .positions = {1}},
+    {.name = "UmlautsNotFolded", .schlagwort1 = "\xE4rzte", .positions = {2}},
+    {.name = "UmlautExact", .schlagwort1 = "\xC4rzte", .positions = {6}},
+    {.name = "KeywordsTrimmedAcrossEmptyElements",
+     .schlagwort1 = "lyrik",
+     .schlagwort2 = "Balladen",
+     .positions = {8}},
+    {.name = "YearExactText", .jahr = "1990", .positions = {0, 7}},
+    {.name = "NoYearRanges", .jahr = "199", .positions = {}},
+    {.name = "EditorWholeElement", .herausgeber = "Schiller", .positions = {}},
+    {.name = "EditorElement", .herausgeber = "m\xFCller", .positions = {7, 8}},
+    {.name = "CallNumberFoldsCase", .signatur = "ro-3", .positions = {6}},
+    {.name = "CallNumberWithoutLeadingZeros", .signatur = "RO-03", .positions = {}},
+    {.name = "ShelfByCode", .regal = "Romane", .positions = {3, 1, 4, 5, 6}},
+    {.name = "ShelfAndOtherShelfsCallNumber",
+     .signatur = "LY-1",
+     .regal = "Romane",
+     .positions = {}},
+    {.name = "UnknownShelfMatchesNothing", .regal = "Keller", .positions = {}},
+    {.name = "AllCriteriaTogether",
+     .autor1 = "Goethe",
+     .autor2 = "Schiller",
+     .titelwort = "Briefwechsel",
+     .schlagwort1 = "Briefe",
+     .schlagwort2 = "Klassik",
+     .jahr = "1799",
+     .signatur = "RO-1",
+     .regal = "Romane",
+     .positions = {3}},
+};
+
+class SearchTable : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
+    Library lib;
+    fillLibrary(lib);
+    Suchergebnis result;
+    searchCatalogue(lib, criteriaOf(GetParam()), result);
+    const std::vector<int> found(result.Werkpositionen().begin(), result.Werkpositionen().end());
+    EXPECT_EQ(found, GetParam().positions);
+    ASSERT_EQ(result.Kurzinformationen().size(), result.Werkpositionen().size());
+    // Each line belongs to the work at its position.
+    for (int i = 0; i < result.count(); ++i) {
+        WorkRecord r;
+        lib.catalogue.readWorkAt(result.Werkpositionen()[i], r);
+        EXPECT_EQ(result.Kurzinformationen()[i], resultLine(r));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchTable, testing::ValuesIn(kSearchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Search, ResultLinesTakeTheFirstNonEmptyAuthorAndKeepEqualLines) {
+    Library lib;
+    fillLibrary(lib);
+    Suchergebnis result;
+    Suchattribute none;
+    none.clear();
+    searchCatalogue(lib, none, result);
+    const std::vector<std::string> expected = {
+        "Goethe: Briefwechsel",
+        "Goethe: Faust. Eine Trag\xF6"
+        "die",
+        "GOETHE: West-\xF6stlicher Divan",
+        "Huber: Alpen",
+        "Mann: Buddenbrooks",
+        "Mann: Buddenbrooks",
+        "Mann: Der Zauberberg",
+        "Meier : Alpen",
+        "Rilke: Neue Gedichte",
+    };
+    EXPECT_EQ(result.Kurzinformationen(), expected);
+    // The two volumes have equal lines but each leads to its own work.
+    WorkRecord first, second;
+    lib.catalogue.readWorkAt(result.Werkpositionen()[4], first);
+    lib.catalogue.readWorkAt(result.Werkpositionen()[5], second);
+    EXPECT_EQ(fieldText(first, WorkField::Band), "1");
+    EXPECT_EQ(fieldText(second, WorkField::Band), "2");
+}
+
+TEST(Search, EmptyOrMissingCatalogueGivesEmptyResult) {
+    Suchattribute none;
+    none.clear();
+    Library lib;
+    Suchergebnis result;
+    searchCatalogue(lib, none, result);
+    EXPECT_TRUE(result.empty());
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    searchCatalogue(lib, none, result);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST(Search, MatchesWorkAppliesEveryGivenCriterion) {
+    Library lib;
+    fillLibrary(lib);
+    WorkRecord zauberberg;
+    lib.catalogue.readWorkAt(6, zauberberg);
+    Suchattribute s;
+    s.clear();
+    setCriterion(s.Regal, "Romane");
+    EXPECT_TRUE(matchesWork(zauberberg, s, lib.shelves));
+    setCriterion(s.Jahr, "1925");
+    EXPECT_FALSE(matchesWork(zauberberg, s, lib.shelves));
+    setCriterion(s.Jahr, "1924");
+    setCriterion(s.Regal, "Lyrik");
+    EXPECT_FALSE(matchesWork(zauberberg, s, lib.shelves));
+}
+
+struct ElementCase {
+    const char* field;
+    const char* criterion;
+    char delimiter;
+    bool expected;
+};
+
+TEST(Search, MatchesElementSplitsTrimsAndComparesWholeElements) {
+    const ElementCase cases[] = {
+        {"Goethe,  Schiller", "SCHILLER", ',', true},
+        {"Goethe,  Schiller ", "Schiller", ',', true},
+        {"Schiller-Gesellschaft", "Schiller", ',', false},
+        {"a,,b,", "b", ',', true},
+        {"a,,b,", "c", ',', false},
+        {"Der Zauberberg", "zauberberg", ' ', true},
+        {"Der  Zauberberg", "Der", ' ', true},
+        {"Faust. Eine", "Faust", ' ', false},
+        {"", "x", ',', false},
+    };
+    for (const ElementCase& c : cases)
+        EXPECT_EQ(matchesElement(c.field, c.criterion, c.delimiter), c.expected)
+            << '"' << c.field << "\" / \"" << c.criterion << '"';
+}
+
+TEST(Suchergebnis, KeepsPositionsInStepAndEqualLinesInArrivalOrder) {
+    Suchergebnis r;
+    EXPECT_EQ(r.insert("b", 7), 0);
+    EXPECT_EQ(r.insert("A", 3), 0);
+    EXPECT_EQ(r.insert("B", 9), 2); // equal to "b": after it
+    EXPECT_EQ(r.insert("a", 1), 1);
+    EXPECT_EQ(r.Kurzinformationen(), (std::vector<std::string>{"A", "a", "b", "B"}));
+    EXPECT_EQ(r.Werkpositionen(), (std::vector<std::int16_t>{3, 1, 7, 9}));
+    for (int i = 0; i < 7; ++i)
+        r.insert("z", i);
+    EXPECT_EQ(r.count(), 11);
+    EXPECT_EQ(r.capacity(), 13); // 10, then grown by 3
+}
+
+} // namespace
