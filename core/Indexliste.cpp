@@ -1,6 +1,6 @@
 #include "Indexliste.h"
 
-#include "WorkRecord.h"
+#include "WorkFields.h"
 
 #include <string>
 #include <string_view>
@@ -72,10 +72,8 @@ void fillIndexList(Listenart kind, const Library& library, Indexliste& list) {
         return;
     const WorkField field = fieldOf(kind);
     const bool wholeField = kind == Listenart::Titel || kind == Listenart::Verlag;
-    WorkRecord work;
     for (const std::string& packed : *works) {
-        unpackWork(packed, work);
-        const std::string_view text = fieldText(work, field);
+        const std::string_view text = WorkFields::fromPacked(packed)[field];
         if (!wholeField)
             addElements(list, text);
         else if (!text.empty())

@@ -2,6 +2,9 @@
 
 #include "TextCompare.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace katalox {
 namespace {
 
@@ -54,33 +57,34 @@ WorkMatcher::WorkMatcher(const Suchattribute& criteria, const ShelfList& shelves
     }
 }
 
-bool WorkMatcher::matches(const WorkRecord& work) const {
-    const std::string_view signatur = fieldText(work, WorkField::Signatur);
-    if (!m_signatur.empty() && !equalNoCase(signatur, m_signatur))
+bool WorkMatcher::matches(const WorkFields& work) const {
+    // Fields are looked at only for given criteria: most searches give one.
+    if (!m_signatur.empty() && !equalNoCase(work[WorkField::Signatur], m_signatur))
         return false;
-    if (!m_jahr.empty() && !equalNoCase(fieldText(work, WorkField::Jahr), m_jahr))
+    if (!m_jahr.empty() && !equalNoCase(work[WorkField::Jahr], m_jahr))
         return false;
     if (!m_titelwort.empty()) {
-        const std::string_view titel = fieldText(work, WorkField::Titel);
+        const std::string_view titel = work[WorkField::Titel];
         if (!equalNoCase(titel, m_titelwort) && !matchesElement(titel, m_titelwort, ' '))
             return false;
     }
-    const std::string_view autoren = fieldText(work, WorkField::Autoren);
-    if (!m_autor1.empty() && !matchesElement(autoren, m_autor1, ','))
-        return false;
-    if (!m_autor2.empty() && !matchesElement(autoren, m_autor2, ','))
-        return false;
-    const std::string_view schlagworte = fieldText(work, WorkField::Schlagworte);
-    for (const std::string_view wort : {m_schlagwort1, m_schlagwort2})
-        if (!wort.empty() &&
-            !(hasLetterOrDigit(schlagworte) && matchesElement(schlagworte, wort, ',')))
+    for (const std::string_view autor : {m_autor1, m_autor2})
+        if (!autor.empty() && !matchesElement(work[WorkField::Autoren], autor, ','))
             return false;
+    for (const std::string_view wort : {m_schlagwort1, m_schlagwort2}) {
+        if (wort.empty())
+            continue;
+        const std::string_view schlagworte = work[WorkField::Schlagworte];
+        if (!(hasLetterOrDigit(schlagworte) && matchesElement(schlagworte, wort, ',')))
+            return false;
+    }
     if (!m_herausgeber.empty()) {
-        const std::string_view herausgeber = fieldText(work, WorkField::Herausgeber);
+        const std::string_view herausgeber = work[WorkField::Herausgeber];
         if (!(hasLetterOrDigit(herausgeber) && matchesElement(herausgeber, m_herausgeber, ',')))
             return false;
     }
-    if (m_regalGiven && !(m_regalKnown && equalNoCase(m_regalCode, signatur.substr(0, 2))))
+    if (m_regalGiven &&
+        !(m_regalKnown && equalNoCase(m_regalCode, work[WorkField::Signatur].substr(0, 2))))
         return false;
     return true;
 }
@@ -89,8 +93,8 @@ bool matchesWork(const WorkRecord& work, const Suchattribute& criteria, const Sh
     return WorkMatcher(criteria, shelves).matches(work);
 }
 
-std::string resultLine(const WorkRecord& work) {
-    const std::string_view autoren = fieldText(work, WorkField::Autoren);
+std::string resultLine(const WorkFields& work) {
+    const std::string_view autoren = work[WorkField::Autoren];
     std::string_view author;
     std::size_t start = 0;
     while (start <= autoren.size()) {
@@ -105,7 +109,7 @@ std::string resultLine(const WorkRecord& work) {
         }
         start = end + 1;
     }
-    const std::string_view titel = fieldText(work, WorkField::Titel);
+    const std::string_view titel = work[WorkField::Titel];
     std::string line;
     line.reserve(author.size() + 2 + titel.size());
     line.append(author).append(": ").append(titel);
@@ -117,14 +121,22 @@ void searchCatalogue(const Library& library, const Suchattribute& criteria, Such
     if (!works)
         return;
     const WorkMatcher matcher(criteria, library.shelves);
-    WorkRecord work;
+    std::vector<std::string> lines;
+    std::vector<int> positions;
+    lines.reserve(static_cast<std::size_t>(works->count()));
+    positions.reserve(static_cast<std::size_t>(works->count()));
     int position = 0;
     for (const std::string& packed : *works) {
-        unpackWork(packed, work);
-        if (matcher.matches(work))
-            result.insert(resultLine(work), position);
+        // Reads the texts straight from the packed string: the same texts
+        // unpackWork gives, without filling a record.
+        const WorkFields work = WorkFields::fromPacked(packed);
+        if (matcher.matches(work)) {
+            lines.push_back(resultLine(work));
+            positions.push_back(position);
+        }
         ++position;
     }
+    result.insertAll(std::move(lines), positions);
 }
 
 } // namespace katalox

@@ -3,6 +3,7 @@
 #include "Library.h"
 #include "Suchattribute.h"
 #include "Suchergebnis.h"
+#include "WorkFields.h"
 #include "WorkRecord.h"
 
 #include <string>
@@ -22,7 +23,8 @@ public:
     WorkMatcher(const Suchattribute& criteria, const ShelfList& shelves);
     // True when the work satisfies every given criterion; the tests run in a
     // fixed order and stop at the first that fails.
-    bool matches(const WorkRecord& work) const;
+    bool matches(const WorkFields& work) const;
+    bool matches(const WorkRecord& work) const { return matches(WorkFields::fromRecord(work)); }
 
 private:
     std::string_view m_signatur;
@@ -41,7 +43,10 @@ private:
 bool matchesWork(const WorkRecord& work, const Suchattribute& criteria, const ShelfList& shelves);
 
 // The result line of a work: its first non-empty author, ": ", its whole title.
-std::string resultLine(const WorkRecord& work);
+std::string resultLine(const WorkFields& work);
+inline std::string resultLine(const WorkRecord& work) {
+    return resultLine(WorkFields::fromRecord(work));
+}
 
 // Adds every work of the catalogue that satisfies the criteria to the result,
 // which the caller hands over empty.

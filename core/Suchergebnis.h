@@ -19,6 +19,9 @@ public:
     // Inserts the line at its place, after any lines equal to it, and the
     // position at the same index. Returns that index.
     int insert(std::string line, int position);
+    // Inserts the lines with the positions at the same index; the outcome is
+    // that of inserting them one by one in the given order, only faster.
+    void insertAll(std::vector<std::string> lines, const std::vector<int>& positions);
     void clear();
 
     int count() const { return static_cast<int>(m_kurzinformationen.size()); }
@@ -29,6 +32,8 @@ public:
     const std::vector<std::int16_t>& Werkpositionen() const { return m_werkpositionen; }
 
 private:
+    void growTo(int count);
+
     std::vector<std::string> m_kurzinformationen;
     std::vector<std::int16_t> m_werkpositionen;
     int m_capacity = kInitialCapacity;

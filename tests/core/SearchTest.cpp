@@ -256,4 +256,43 @@ TEST(Suchergebnis, KeepsPositionsInStepAndEqualLinesInArrivalOrder) {
     EXPECT_EQ(r.capacity(), 13); // 10, then grown by 3
 }
 
+TEST(Suchergebnis, InsertAllGivesWhatInsertingOneByOneGives) {
+    // Lines that tie on their first sixteen bytes, differ only in case, are
+    // short, hold umlauts or are equal.
+    const std::vector<std::string> lines = {
+        "Mann: Buddenbrooks Teil 2",
+        "mann: buddenbrooks teil 1",
+        "Mann: Buddenbrooks Teil 1",
+        "Mann: Buddenbrooks",
+        "Mann: Buddenbrooks Teil 1",
+        "Ma",
+        "M",
+        "\xC4rzte: X",
+        "\xE4rzte: X",
+        "Zola: A",
+        "zola: a",
+        "Mann: Buddenbrooks Teil 10",
+        "Mann:",
+        "Mann: Buddenbrooks Teil",
+        "A: b",
+    };
+    std::vector<int> positions(lines.size());
+    Suchergebnis oneByOne;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        positions[i] = static_cast<int>(i);
+        oneByOne.insert(lines[i], positions[i]);
+    }
+    Suchergebnis all;
+    all.insertAll(lines, positions);
+    EXPECT_EQ(all.Kurzinformationen(), oneByOne.Kurzinformationen());
+    EXPECT_EQ(all.Werkpositionen(), oneByOne.Werkpositionen());
+    EXPECT_EQ(all.capacity(), oneByOne.capacity());
+    // Into a result that holds lines already, too.
+    all.insertAll({"Mann: Buddenbrooks Teil 1", "B"}, {20, 21});
+    oneByOne.insert("Mann: Buddenbrooks Teil 1", 20);
+    oneByOne.insert("B", 21);
+    EXPECT_EQ(all.Kurzinformationen(), oneByOne.Kurzinformationen());
+    EXPECT_EQ(all.Werkpositionen(), oneByOne.Werkpositionen());
+}
+
 } // namespace

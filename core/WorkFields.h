@@ -1,0 +1,26 @@
+#pragma once
+
+#include "WorkRecord.h"
+
+#include <array>
+#include <string_view>
+
+namespace katalox {
+
+// The fourteen field texts of one work as views, either into a work record or
+// straight into a packed work string. Taken from a packed string they are
+// exactly the texts that unpackWork would give the record (pieces cut at a
+// terminator and to the field width, missing pieces empty, surplus ones
+// ignored), without filling a record: scans that only read use this.
+class WorkFields {
+public:
+    static WorkFields fromRecord(const WorkRecord& record);
+    static WorkFields fromPacked(std::string_view packed);
+
+    std::string_view operator[](WorkField f) const { return m_text[static_cast<std::size_t>(f)]; }
+
+private:
+    std::array<std::string_view, kWorkFieldCount> m_text{};
+};
+
+} // namespace katalox
