@@ -1,22 +1,8 @@
-#include <cstdio>
-#include <cstring>
+#include "Command.h"
 
-namespace {
+#include <iostream>
 
-void usage() {
-    std::fputs("usage: kxtool gen N OUT.KXB [--seed S] [--shelves K]\n"
-               "       kxtool dump LIB.KXB\n"
-               "       kxtool check LIB.KXB\n",
-               stderr);
-}
-
-} // namespace
-
-int main(int argc, char** /*argv*/) {
-    if (argc < 2) {
-        usage();
-        return 2;
-    }
-    usage();
-    return 2;
+int main(int argc, char** argv) {
+    kxtool::Io io{std::cout, std::cerr};
+    return kxtool::run(kxtool::Args(argv + 1, argv + argc), io);
 }

@@ -1,0 +1,330 @@
+#include "Command.h"
+#include "ToolSupport.h"
+
+#include "CollectionFormat.h"
+#include "ShelfList.h"
+#include "WorkRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace katalox;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result kx(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    const int code = kxtool::run(args, io);
+    return {code, out.str(), err.str()};
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+int lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string work(std::string_view autoren, std::string_view signatur,
+                 std::string_view titel = "T") {
+    WorkRecord r;
+    r.clear();
+    setField(r, WorkField::Autoren, autoren);
+    setField(r, WorkField::Titel, titel);
+    setField(r, WorkField::Signatur, signatur);
+    return packWork(r);
+}
+
+// File bytes with the entries in the given order, checked or not.
+std::string fileOf(const std::vector<std::string>& entries) {
+    SortedTextCollection c;
+    for (const std::string& e : entries)
+        c.appendUnchecked(e);
+    return writeCollection(&c);
+}
+
+class KxtoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kxtool-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    void pair(const std::string& base, const std::vector<std::string>& works,
+              const std::vector<std::string>& shelves) {
+        writeBytes(m_dir / (base + ".kxb"), fileOf(works));
+        writeBytes(m_dir / (base + ".kxr"), fileOf(shelves));
+    }
+
+    fs::path m_dir;
+};
+
+const std::string S(1, kFieldSeparator);
+
+} // namespace
+
+TEST_F(KxtoolTest, GenIsDeterministicAndValid) {
+    ASSERT_EQ(kx({"gen", "300", path("a.kxb"), "--seed", "42", "--shelves", "4"}).code, 0);
+    ASSERT_EQ(kx({"gen", "300", path("b.kxb"), "--shelves", "4", "--seed", "42"}).code, 0);
+    ASSERT_EQ(kx({"gen", "300", path("c.kxb"), "--seed", "43", "--shelves", "4"}).code, 0);
+    EXPECT_EQ(readBytes(m_dir / "a.kxb"), readBytes(m_dir / "b.kxb"));
+    EXPECT_EQ(readBytes(m_dir / "a.kxr"), readBytes(m_dir / "b.kxr"));
+    EXPECT_NE(readBytes(m_dir / "a.kxb"), readBytes(m_dir / "c.kxb"));
+
+    const Result check = kx({"check", path("a.kxb")});
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_NE(check.out.find("valid (300 works, 4 shelves)"), std::string::npos);
+
+    CollectionImage image;
+    const std::string bytes = readBytes(m_dir / "a.kxb");
+    ASSERT_TRUE(readCollection(bytes, CollectionKind::Works, image));
+    ASSERT_EQ(image.entries.size(), 300u);
+    EXPECT_EQ(image.capacity, 300); // 10 + 5k reaches 300 exactly
+    bool longest = false, umlaut = false, crlf = false, severalAuthors = false;
+    for (std::string_view e : image.entries) {
+        longest |= e.size() == maxEntryLength(CollectionKind::Works) - 10 + 4; // RO-nn call numbers
+        umlaut |= e.find('\xFC') != std::string_view::npos;
+        crlf |= e.find("\r\n") != std::string_view::npos;
+        WorkRecord r;
+        unpackWork(e, r);
+        severalAuthors |= fieldText(r, WorkField::Autoren).find(", ") != std::string_view::npos;
+        ASSERT_TRUE(hasLetterOrDigit(r.Verlag, 60));
+        ASSERT_GE(fieldText(r, WorkField::Jahr).size(), 4u);
+    }
+    EXPECT_TRUE(longest);
+    EXPECT_TRUE(umlaut);
+    EXPECT_TRUE(crlf);
+    EXPECT_TRUE(severalAuthors);
+}
+
+TEST_F(KxtoolTest, GenOfNoWorksWritesEmptyCollections) {
+    const Result r = kx({"gen", "0", path("LEER.KXB"), "--shelves", "0"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string empty("\xE8\x03\x00\x00\x0A\x00\x05\x00\x00", 9);
+    EXPECT_EQ(readBytes(m_dir / "LEER.KXB"), empty);
+    EXPECT_EQ(readBytes(m_dir / "LEER.KXR"), empty);
+}
+
+TEST_F(KxtoolTest, GenCanFillTheCatalogue) {
+    ASSERT_EQ(kx({"gen", "16379", path("voll.kxb"), "--shelves", "676"}).code, 0);
+    const Result check = kx({"check", path("voll.kxb")});
+    EXPECT_EQ(check.code, 0) << check.out.substr(0, 500);
+    EXPECT_NE(check.out.find("valid (16379 works, 676 shelves)"), std::string::npos) << check.out;
+}
+
+TEST_F(KxtoolTest, ArgumentErrorsGiveOneLineAndExit1) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"gen"},
+        {"gen", "5"},
+        {"gen", "16380", path("x.kxb")},
+        {"gen", "-1", path("x.kxb")},
+        {"gen", "zehn", path("x.kxb")},
+        {"gen", "5", path("x.kxb"), "--shelves", "0"},
+        {"gen", "5", path("x.kxb"), "--shelves", "677"},
+        {"gen", "5", path("x.kxb"), "--seed"},
+        {"gen", "5", path("x.kxb"), "--seed", "x"},
+        {"gen", "5", path("no/folder/x.kxb")},
+        {"dump"},
+        {"dump", "a", "b"},
+        {"check"},
+    };
+    for (const auto& args : cases) {
+        const Result r = kx(args);
+        std::string what;
+        for (const auto& a : args)
+            what += a + " ";
+        EXPECT_EQ(r.code, 1) << what;
+        if (!args.empty()) {
+            EXPECT_EQ(lines(r.err), 1) << what << r.err;
+        }
+        EXPECT_EQ(r.err.rfind("kxtool: ", 0) == 0 || args.empty(), true) << what;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "x.kxb"));
+    const Result help = kx({"help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* c : {"gen", "dump", "check"})
+        EXPECT_NE(help.out.find(std::string("kxtool ") + c), std::string::npos);
+}
+
+TEST_F(KxtoolTest, DumpWritesBothTablesAsCsv) {
+    WorkRecord r;
+    r.clear();
+    setField(r, WorkField::Autoren, "M\xFCller, Hans");
+    setField(r, WorkField::Titel,
+             "Der \"gro\xDF"
+             "e\" Plan \x80");
+    setField(r, WorkField::Bemerkung, "Zeile 1\r\nZeile 2");
+    setField(r, WorkField::Jahr, "1999");
+    setField(r, WorkField::Signatur, "RO-1");
+    pair("d", {packWork(r), work("Zola", "SF-2")},
+         {"Romane" + S + "RO" + S + "1", "Sachb\xFC"
+                                         "cher, alt" +
+                                             S + "SF" + S + "2"});
+    const Result d = kx({"dump", path("d.kxb")});
+    ASSERT_EQ(d.code, 0) << d.err;
+    EXPECT_EQ(d.err, "");
+    EXPECT_EQ(d.out, "Name,Kurzbezeichnung,LetzteNummer\r\n"
+                     "Romane,RO,1\r\n"
+                     "\"Sachb\xC3\xBC"
+                     "cher, alt\",SF,2\r\n"
+                     "\r\n"
+                     "Autoren,Titel,Jahr,Ort,Verlag,Herausgeber,Schlagworte,Bemerkung,Band,Auflage,"
+                     "Jahrgang,Heftnummer,Seiten,Signatur\r\n"
+                     "\"M\xC3\xBCller, Hans\",\"Der \"\"gro\xC3\x9F"
+                     "e\"\" Plan \xE2\x82\xAC\",1999,,,,,"
+                     "\"Zeile 1\r\nZeile 2\",,,,,,RO-1\r\n"
+                     "Zola,T,,,,,,,,,,,,SF-2\r\n");
+}
+
+TEST_F(KxtoolTest, DumpFindsAShelvesFileThatDiffersInCase) {
+    writeBytes(m_dir / "k.kxb", fileOf({work("A", "RO-1")}));
+    writeBytes(m_dir / "K.KXR", fileOf({"Romane" + S + "RO" + S + "1"}));
+    EXPECT_EQ(kx({"dump", path("k.kxb")}).code, 0);
+}
+
+TEST_F(KxtoolTest, DumpRefusesAnUnreadablePairWithOneLine) {
+    const std::string good = fileOf({work("A", "RO-1")});
+    const std::string shelves = fileOf({"Romane" + S + "RO" + S + "1"});
+    struct Case {
+        const char* what;
+        std::string works, shelves; // "-" for no file
+        const char* blamed;         // the file named in the message
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no works file", "-", shelves, "p.kxb", "cannot be opened"},
+        {"wrong type", "\xE9\x03" + good.substr(2), shelves, "p.kxb", "type number 1001"},
+        {"short works file", good.substr(0, good.size() - 3), shelves, "p.kxb",
+         "ends inside entry 1"},
+        {"no shelves file", good, "-", "p.kxr", "cannot be opened"},
+        {"bad LetzteNummer", good, fileOf({"Romane" + S + "RO" + S + "x"}), "p.kxr",
+         "LetzteNummer"},
+        {"trailing byte", good + "!", shelves, "p.kxb", "1 bytes after the end"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(m_dir / "p.kxb");
+        fs::remove(m_dir / "p.kxr");
+        if (c.works != "-")
+            writeBytes(m_dir / "p.kxb", c.works);
+        if (c.shelves != "-")
+            writeBytes(m_dir / "p.kxr", c.shelves);
+        const Result r = kx({"dump", path("p.kxb")});
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(lines(r.err), 1) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("kxtool: " + path(c.blamed) + ": ", 0), 0u)
+            << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.what << ": " << r.err;
+    }
+}
+
+TEST_F(KxtoolTest, CheckListsEveryProblem) {
+    const std::string ro = "Romane" + S + "RO" + S + "3";
+    const std::string sf = "Science Fiction" + S + "SF" + S + "1";
+    struct Case {
+        const char* what;
+        std::vector<std::string> works, shelves;
+        std::vector<std::string> problems; // each must be in the output
+    };
+    const Case cases[] = {
+        {"out of order",
+         {work("B", "RO-1"), work("A", "RO-2")},
+         {ro},
+         {"p.kxb: entry 2: out of order after entry 1"}},
+        {"equal entries",
+         {work("A", "RO-1"), work("a", "ro-1")},
+         {ro},
+         {"entry 2: equal to entry 1", "call number ro-1 also in entry 1"}},
+        {"field too long",
+         {"A" + S + std::string(61, 'T') + std::string(12, kFieldSeparator) + "RO-1"},
+         {ro},
+         {"entry 1: field Titel longer than 60 characters"}},
+        {"unknown shelf code", {work("A", "XY-1")}, {ro}, {"no shelf has the code XY of XY-1"}},
+        {"number behind",
+         {work("A", "RO-1"), work("B", "RO-7"), work("C", "SF-2")},
+         {ro, sf},
+         {"shelf \"Romane\" has LetzteNummer 3 but RO-7 is in use",
+          "shelf \"Science Fiction\" has LetzteNummer 1 but SF-2 is in use"}},
+        {"no call number", {work("A", "")}, {ro}, {"call number \"\" is not a shelf code"}},
+        {"duplicate call number",
+         {work("A", "RO-1"), work("B", "RO-1")},
+         {ro},
+         {"call number RO-1 also in entry 1"}},
+        {"shared code",
+         {work("A", "RO-1")},
+         {ro, "Romane alt" + S + "ro" + S + "0"},
+         {"code \"ro\" also used by entry 1"}},
+        {"shared name",
+         {work("A", "RO-1")},
+         {ro, "ROMANE" + S + "SF" + S + "0"},
+         {"name \"ROMANE\" also used by entry 1"}},
+        {"shelf problems and work problems together",
+         {work("B", "RO-1"), work("A", "RO-2")},
+         {"Romane" + S + "RO"},
+         {"p.kxb: entry 2: out of order", "p.kxr: entry 1: 2 fields instead of 3"}},
+    };
+    for (const Case& c : cases) {
+        pair("p", c.works, c.shelves);
+        const Result r = kx({"check", path("p.kxb")});
+        EXPECT_EQ(r.code, 1) << c.what;
+        for (const std::string& p : c.problems)
+            EXPECT_NE(r.out.find(p), std::string::npos) << c.what << ":\n" << r.out;
+        EXPECT_EQ(lines(r.out), static_cast<int>(c.problems.size()) + 1) << c.what << ":\n"
+                                                                         << r.out;
+    }
+
+    pair("ok", {work("A", "RO-1"), work("B", "RO-3"), work("C", "SF-1")}, {ro, sf});
+    const Result ok = kx({"check", path("ok.kxb")});
+    EXPECT_EQ(ok.code, 0) << ok.out;
+
+    const Result missing = kx({"check", path("none.kxb")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("none.kxb: cannot be opened"), std::string::npos);
+    EXPECT_NE(missing.out.find("none.kxr: cannot be opened"), std::string::npos);
+
+    writeBytes(m_dir / "z.kxb", std::string(2, '\0'));
+    writeBytes(m_dir / "z.kxr", fileOf({ro}));
+    EXPECT_EQ(kx({"check", path("z.kxb")}).code, 1);
+}
+
+TEST_F(KxtoolTest, TheBinaryReportsThroughExitCodeAndStderr) {
+    const std::string bin = KXTOOL_BINARY;
+    const auto sh = [](const std::string& cmd) {
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(sh(bin + " gen 20 " + path("b.kxb") + " --seed 3 > /dev/null"), 0);
+    EXPECT_EQ(sh(bin + " check " + path("b.kxb") + " > /dev/null"), 0);
+    EXPECT_EQ(sh(bin + " dump " + path("b.kxb") + " > " + path("out.csv")), 0);
+    EXPECT_EQ(lines(readBytes(m_dir / "out.csv")), 2 + 6 + 1 + 20 + 6); // Bemerkung lines too
+    writeBytes(m_dir / "b.kxb", "kaputt");
+    EXPECT_EQ(
+        sh(bin + " dump " + path("b.kxb") + " > " + path("out.csv") + " 2> " + path("err.txt")), 1);
+    EXPECT_EQ(readBytes(m_dir / "out.csv"), "");
+    EXPECT_EQ(lines(readBytes(m_dir / "err.txt")), 1);
+    EXPECT_EQ(sh(bin + " check " + path("b.kxb") + " > /dev/null"), 1);
+    EXPECT_EQ(sh(bin + " > /dev/null 2>&1"), 1);
+}

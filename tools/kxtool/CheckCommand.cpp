@@ -1,0 +1,165 @@
+// kxtool check: lists every problem of a library pair; exit 0 only when sound.
+#include "ToolSupport.h"
+
+#include "LibraryFiles.h"
+#include "ShelfList.h"
+#include "WorkRecord.h"
+
+#include <map>
+#include <ostream>
+
+namespace kxtool {
+namespace {
+
+struct FileCheck {
+    bool readable = false; // the structure could be read (entries may still be faulty)
+    std::string bytes;
+    katalox::CollectionImage image;
+};
+
+// Reads one file and lists its own problems. Returns false when it has any.
+bool checkFile(const std::string& path, katalox::CollectionKind kind, katalox::FileSystem& fs,
+               FileCheck& file, std::vector<std::string>& problems) {
+    using namespace katalox;
+    switch (fs.readFile(path, maxFileSize(kind), file.bytes)) {
+    case FileSystem::ReadResult::Ok:
+        break;
+    case FileSystem::ReadResult::TooLarge:
+        problems.push_back(path + ": larger than any library file");
+        return false;
+    default:
+        problems.push_back(path + ": cannot be opened");
+        return false;
+    }
+    bool structural = true;
+    const std::size_t before = problems.size();
+    const bool sound = readCollection(
+        file.bytes, kind, file.image,
+        [&](const std::string& p) {
+            problems.push_back(path + ": " + p);
+            // Entry problems name their entry; anything else stops the reading.
+            if (p.rfind("entry ", 0) != 0 && p.rfind("duplicates byte", 0) != 0)
+                structural = false;
+        },
+        true);
+    file.readable = structural;
+    if (sound && !file.image.present) {
+        problems.push_back(path + ": holds no collection (type number 0)");
+        return false;
+    }
+    return sound && problems.size() == before;
+}
+
+// Call numbers and codes compare as the program compares them: a-z folded.
+std::string folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+    return text;
+}
+
+std::string entryLabel(std::size_t i) {
+    return "entry " + std::to_string(i + 1);
+}
+
+// A call number "XX-n" with 1 <= n <= 32767 written without leading zeros.
+bool splitSignatur(std::string_view sig, std::string& code, int& number) {
+    if (sig.size() < 4 || sig[2] != '-' || sig[3] == '0')
+        return false;
+    const auto n = parseNumber(sig.substr(3), 1, 32767);
+    if (!n)
+        return false;
+    code = std::string(sig.substr(0, 2));
+    number = static_cast<int>(*n);
+    return true;
+}
+
+} // namespace
+
+int runCheck(const Args& args, Io& io) {
+    using namespace katalox;
+    if (args.size() != 1)
+        return usage(io, "check");
+    PosixFileSystem fs;
+    const std::string& worksPath = args[0];
+    const std::string shelvesPath = locateShelvesFile(worksPath, fs);
+    std::vector<std::string> problems;
+    FileCheck works, shelves;
+    checkFile(worksPath, CollectionKind::Works, fs, works, problems);
+    checkFile(shelvesPath, CollectionKind::Shelves, fs, shelves, problems);
+
+    if (works.readable && shelves.readable) {
+        struct Shelf {
+            std::string name;
+            long last = -1; // -1: no sound LetzteNummer
+            int highest = 0;
+            std::string highestSig;
+            std::size_t entry;
+        };
+        std::map<std::string, Shelf> byCode;
+        std::map<std::string, std::size_t> nameIndex;
+        const auto& shelfEntries = shelves.image.entries;
+        for (std::size_t i = 0; i < shelfEntries.size(); ++i) {
+            ShelfRecord r;
+            unpackShelf(shelfEntries[i], r);
+            std::string name = r.Name, code = r.Kurzbezeichnung;
+            if (const auto [it, fresh] = nameIndex.emplace(folded(name), i); !fresh)
+                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": name \"" + toUtf8(name) +
+                                   "\" also used by " + entryLabel(it->second));
+            if (const auto taken = byCode.find(folded(code)); taken != byCode.end()) {
+                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": code \"" + toUtf8(code) +
+                                   "\" also used by " + entryLabel(taken->second.entry));
+                continue;
+            }
+            const auto last = parseNumber(r.LetzteNummer, 0, 9999999);
+            byCode[folded(code)] = Shelf{name, last ? static_cast<long>(*last) : -1, 0, {}, i};
+        }
+
+        std::map<std::string, std::size_t> signaturen;
+        const auto& workEntries = works.image.entries;
+        for (std::size_t i = 0; i < workEntries.size(); ++i) {
+            const std::string sig(signaturOfPacked(workEntries[i]));
+            const std::string where = worksPath + ": " + entryLabel(i) + ": ";
+            std::string code;
+            int number = 0;
+            if (!splitSignatur(sig, code, number)) {
+                problems.push_back(where + "call number \"" + toUtf8(sig) +
+                                   "\" is not a shelf code, \"-\" and a number from 1 to 32767");
+                continue;
+            }
+            const auto [it, fresh] = signaturen.emplace(folded(sig), i);
+            if (!fresh)
+                problems.push_back(where + "call number " + toUtf8(sig) + " also in " +
+                                   entryLabel(it->second));
+            const auto shelf = byCode.find(folded(code));
+            if (shelf == byCode.end()) {
+                problems.push_back(where + "no shelf has the code " + toUtf8(code) + " of " +
+                                   toUtf8(sig));
+                continue;
+            }
+            if (number > shelf->second.highest) {
+                shelf->second.highest = number;
+                shelf->second.highestSig = sig;
+            }
+        }
+        for (const auto& [code, s] : byCode)
+            if (s.last >= 0 && s.last < s.highest)
+                problems.push_back(shelvesPath + ": " + entryLabel(s.entry) + ": shelf \"" +
+                                   toUtf8(s.name) + "\" has LetzteNummer " +
+                                   std::to_string(s.last) + " but " + toUtf8(s.highestSig) +
+                                   " is in use");
+    }
+
+    for (const std::string& p : problems)
+        io.out << p << '\n';
+    if (!problems.empty()) {
+        io.out << worksPath << ": " << problems.size() << " problem"
+               << (problems.size() == 1 ? "" : "s") << '\n';
+        return 1;
+    }
+    io.out << worksPath << ": valid (" << works.image.entries.size() << " works, "
+           << shelves.image.entries.size() << " shelves)\n";
+    return 0;
+}
+
+} // namespace kxtool

@@ -1,0 +1,46 @@
+// kxtool dump: the shelves, then the works, as CSV in UTF-8.
+#include "ToolSupport.h"
+
+#include <ostream>
+
+namespace kxtool {
+
+int runDump(const Args& args, Io& io) {
+    using namespace katalox;
+    if (args.size() != 1)
+        return usage(io, "dump");
+    PosixFileSystem fs;
+    Library library;
+    if (!loadPair(args[0], library, io, fs))
+        return 1;
+
+    std::string text = csvRecord({"Name", "Kurzbezeichnung", "LetzteNummer"});
+    if (const SortedTextCollection* shelves = library.shelves.collection()) {
+        for (const std::string& entry : *shelves) {
+            ShelfRecord r;
+            unpackShelf(entry, r);
+            text += csvRecord({r.Name, r.Kurzbezeichnung, r.LetzteNummer});
+        }
+    }
+    text += "\r\n";
+    std::vector<std::string> fields;
+    for (int k = 0; k < kWorkFieldCount; ++k)
+        fields.emplace_back(fieldName(static_cast<WorkField>(k)));
+    text += csvRecord(fields);
+    if (const SortedTextCollection* works = library.catalogue.collection()) {
+        WorkRecord r;
+        for (const std::string& entry : *works) {
+            unpackWork(entry, r);
+            for (int k = 0; k < kWorkFieldCount; ++k)
+                fields[static_cast<std::size_t>(k)] = fieldText(r, static_cast<WorkField>(k));
+            text += csvRecord(fields);
+        }
+    }
+    io.out << text;
+    io.out.flush();
+    if (!io.out)
+        return fail(io, "cannot write the output");
+    return 0;
+}
+
+} // namespace kxtool

@@ -1,0 +1,326 @@
+// kxtool gen: a library of German-looking works, made through the program's
+// own path (assignSignatur, storeWork) and saved as a pair.
+#include "ToolSupport.h"
+
+#include "LibraryFiles.h"
+#include "Signatur.h"
+
+#include <ostream>
+
+namespace kxtool {
+namespace {
+
+// splitmix64: the same seed gives the same library on every machine.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <std::size_t N> const char* pick(const char* const (&list)[N]) {
+        return list[below(static_cast<int>(N))];
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+// Texts in Windows-1252: \xE4 ä, \xF6 ö, \xFC ü, \xDF ß, \xC4 Ä, \xD6 Ö, \xDC Ü, \xE9 é.
+const char* const kFirstNames[] = {"J\xFCrgen", "K\xE4the", "G\xFCnter", "B\xE4rbel", "J\xF6rg",
+                                   "Ren\xE9",   "Anna",     "Hans",      "Ute",       "Wolfgang",
+                                   "Sabine",    "Klaus",    "Mareike",   "Friedrich", "Lotte",
+                                   "Dieter",    "Ingrid",   "Sm\xE4la",  "\xD6mer",   "Elke"};
+const char* const kLastNames[] = {"M\xFCller",
+                                  "Wei\xDF",
+                                  "Sch\xE4"
+                                  "fer",
+                                  "B\xF6hm",
+                                  "K\xF6hler",
+                                  "Gro\xDF"
+                                  "mann",
+                                  "Hoffmann",
+                                  "Schulz",
+                                  "Kr\xFCger",
+                                  "J\xE4ger",
+                                  "Lehmann",
+                                  "Fu\xDF",
+                                  "Zimmermann",
+                                  "Bachmann",
+                                  "\xD6ttinger",
+                                  "D\xFCrr",
+                                  "Haa\xDF",
+                                  "Sauerbruch",
+                                  "Kleinschmidt",
+                                  "Vo\xDF"};
+const char* const kTitleStarts[] = {"Die Geschichte der",
+                                    "\xDC"
+                                    "ber die",
+                                    "Handbuch der",
+                                    "Einf\xFChrung in die",
+                                    "Briefe an die",
+                                    "Studien zur",
+                                    "Die Kunst der",
+                                    "Grundz\xFCge der",
+                                    "Abri\xDF der",
+                                    "Erinnerungen an die"};
+const char* const kTitleEnds[] = {"Stadtbaukunst",
+                                  "M\xFChlen am Rhein",
+                                  "Gr\xE4"
+                                  "ber Thrakiens",
+                                  "Seefahrt",
+                                  "Orgelbauer",
+                                  "K\xFC"
+                                  "chenkr\xE4uter",
+                                  "Stra\xDF"
+                                  "enbahnen",
+                                  "B\xFCrgerh\xE4user",
+                                  "Vogelwelt",
+                                  "\xC4lteren Malerei",
+                                  "Uhrmacherei",
+                                  "Fl\xF6\xDF"
+                                  "erei"};
+const char* const kPlaces[] = {"M\xFCnchen",
+                               "K\xF6ln",
+                               "D\xFCsseldorf",
+                               "W\xFCrzburg",
+                               "L\xFC"
+                               "beck",
+                               "G\xF6ttingen",
+                               "T\xFC"
+                               "bingen",
+                               "Berlin",
+                               "Hamburg",
+                               "Stuttgart",
+                               "N\xFCrnberg",
+                               "Osnabr\xFC"
+                               "ck"};
+const char* const kPublishers[] = {"Verlag Gr\xFCnwald",
+                                   "H\xF6rbach & S\xF6hne",
+                                   "Edition Lindenhof",
+                                   "Ammerseer Verlagshaus",
+                                   "Buchverlag Sp\xE4th",
+                                   "Wiesengrund Verlag",
+                                   "Kr\xE4mer & Co.",
+                                   "Br\xFC"
+                                   "ckenverlag",
+                                   "Neue Druckerei Ahlen"};
+const char* const kKeywords[] = {"Geschichte",
+                                 "B\xFCrgertum",
+                                 "St\xE4"
+                                 "dtebau",
+                                 "Architektur",
+                                 "Naturkunde",
+                                 "Musik",
+                                 "Reisen",
+                                 "Philosophie",
+                                 "Malerei",
+                                 "Handwerk",
+                                 "Stra\xDF"
+                                 "enbahn",
+                                 "Kochkunst",
+                                 "Lyrik",
+                                 "Briefe",
+                                 "M\xE4rchen"};
+const char* const kRemarks[] = {"Erstausgabe.\r\nMit Widmung des Verfassers.",
+                                "Einband leicht besch\xE4"
+                                "digt.",
+                                "Aus dem Nachla\xDF von Frau Dr. Kr\xFCger.",
+                                "Mit zahlreichen Abbildungen.\r\nKarten fehlen.",
+                                "Geschenk der Stadtb\xFC"
+                                "cherei."};
+const char* const kFiller[] = {"und",
+                               "der",
+                               "die",
+                               "neue",
+                               "alte",
+                               "s\xFC"
+                               "dliche",
+                               "gro\xDF"
+                               "e",
+                               "Zeit",
+                               "Welt",
+                               "Rhein",
+                               "K\xFCste",
+                               "Stadt"};
+
+struct ShelfSeed {
+    const char* name;
+    const char* code;
+};
+const ShelfSeed kShelves[] = {{"Romane", "RO"},
+                              {"Sachb\xFC"
+                               "cher",
+                               "SB"},
+                              {"Zeitschriften", "ZS"},
+                              {"Lyrik", "LY"},
+                              {"Kunst & Architektur", "KA"},
+                              {"Geschichte", "GE"},
+                              {"Naturwissenschaften", "NW"},
+                              {"Kinderb\xFC"
+                               "cher",
+                               "KI"},
+                              {"Reisef\xFChrer", "RF"},
+                              {"Philosophie", "PH"},
+                              {"Musik", "MU"},
+                              {"W\xF6rterb\xFC"
+                               "cher",
+                               "WB"}};
+constexpr int kShelfSeeds = sizeof kShelves / sizeof kShelves[0];
+constexpr int kMaxGenShelves = 26 * 26;
+
+// Adds words until the text has exactly `length` characters.
+std::string fillTo(std::string text, std::size_t length, Random& rnd) {
+    while (text.size() < length) {
+        text += ' ';
+        text += rnd.pick(kFiller);
+    }
+    text.resize(length);
+    if (text.back() == ' ')
+        text.back() = '.';
+    return text;
+}
+
+std::string names(Random& rnd, int count, std::size_t width) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        std::string name = std::string(rnd.pick(kFirstNames)) + " " + rnd.pick(kLastNames);
+        if (out.size() + 2 + name.size() > width)
+            break;
+        if (!out.empty())
+            out += ", ";
+        out += name;
+    }
+    return out;
+}
+
+std::string number(Random& rnd, int min, int max) {
+    return std::to_string(min + rnd.below(max - min + 1));
+}
+
+katalox::WorkRecord makeWork(Random& rnd, int index) {
+    using katalox::WorkField;
+    katalox::WorkRecord r;
+    r.clear();
+    const bool full = index % 10 == 7; // some works fill their fields completely
+    const auto set = [&r](WorkField f, const std::string& text) { katalox::setField(r, f, text); };
+
+    set(WorkField::Autoren,
+        full ? fillTo(names(rnd, 3, 60), 60, rnd) : names(rnd, 1 + rnd.below(3), 60));
+    std::string titel = std::string(rnd.pick(kTitleStarts)) + " " + rnd.pick(kTitleEnds);
+    set(WorkField::Titel, full ? fillTo(titel, 60, rnd) : titel);
+    set(WorkField::Jahr, number(rnd, 1700, 2024));
+    set(WorkField::Ort, full ? fillTo(rnd.pick(kPlaces), 60, rnd) : rnd.pick(kPlaces));
+    set(WorkField::Verlag, full ? fillTo(rnd.pick(kPublishers), 60, rnd) : rnd.pick(kPublishers));
+    if (full || rnd.chance(30))
+        set(WorkField::Herausgeber,
+            full ? fillTo(names(rnd, 3, 60), 60, rnd) : names(rnd, 1 + rnd.below(2), 60));
+    std::string keywords;
+    for (int k = 1 + rnd.below(4); k > 0; --k)
+        keywords += (keywords.empty() ? "" : ", ") + std::string(rnd.pick(kKeywords));
+    set(WorkField::Schlagworte, full ? fillTo(keywords, 60, rnd) : keywords);
+    if (full)
+        set(WorkField::Bemerkung, fillTo(std::string(rnd.pick(kRemarks)) + "\r\n", 180, rnd));
+    else if (rnd.chance(40))
+        set(WorkField::Bemerkung, rnd.pick(kRemarks));
+    if (full || rnd.chance(25))
+        set(WorkField::Band, full ? "12345" : number(rnd, 1, 12));
+    set(WorkField::Auflage, full ? "99999" : number(rnd, 1, 9));
+    if (full || rnd.chance(20)) {
+        set(WorkField::Jahrgang, full ? "19991" : number(rnd, 1, 120));
+        set(WorkField::Heftnummer, full ? "88888" : number(rnd, 1, 52));
+    }
+    set(WorkField::Seiten, full ? "77777" : number(rnd, 24, 1200));
+    return r;
+}
+
+// Two letters not yet used, in the order AA, AB, ...
+std::string freeCode(const katalox::ShelfList& shelves, int& next) {
+    for (;; ++next) {
+        std::string code{static_cast<char>('A' + next / 26), static_cast<char>('A' + next % 26)};
+        if (!shelves.shelfExists("", code)) {
+            ++next;
+            return code;
+        }
+    }
+}
+
+} // namespace
+
+int runGen(const Args& args, Io& io) {
+    using namespace katalox;
+    std::uint64_t seed = 1;
+    int shelfCount = 6;
+    std::vector<std::string> plain;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--seed" || args[i] == "--shelves") {
+            if (i + 1 == args.size())
+                return usage(io, "gen");
+            const auto value = args[i] == "--seed" ? parseNumber(args[i + 1], 0, INT64_MAX)
+                                                   : parseNumber(args[i + 1], 0, kMaxGenShelves);
+            if (!value)
+                return fail(io, args[i] == "--seed" ? "--seed needs a whole number"
+                                                    : "--shelves needs a number from 0 to " +
+                                                          std::to_string(kMaxGenShelves));
+            if (args[i] == "--seed")
+                seed = static_cast<std::uint64_t>(*value);
+            else
+                shelfCount = static_cast<int>(*value);
+            ++i;
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() != 2)
+        return usage(io, "gen");
+    const auto n = parseNumber(plain[0], 0, Catalogue::kMaxWorks);
+    if (!n)
+        return fail(io, "N must be a number from 0 to 16379, not \"" + plain[0] + "\"");
+    const int works = static_cast<int>(*n);
+    if (works > 0 && shelfCount == 0)
+        return fail(io, "works need at least one shelf (--shelves)");
+    const std::string& out = plain[1];
+
+    Random rnd(seed);
+    Library library;
+    library.catalogue.newCatalogue();
+    library.shelves.newShelfList();
+    std::vector<std::string> shelfNames;
+    int nextCode = 0;
+    for (int i = 0; i < shelfCount; ++i) {
+        const ShelfSeed& s = kShelves[i % kShelfSeeds];
+        std::string name = s.name;
+        std::string code = s.code;
+        if (i >= kShelfSeeds) {
+            name += " " + std::to_string(i / kShelfSeeds + 1);
+            code = freeCode(library.shelves, nextCode);
+        }
+        library.shelves.insertShelf(makeShelf(name, code));
+        shelfNames.push_back(name);
+    }
+    for (int i = 0; i < works; ++i) {
+        WorkRecord r = makeWork(rnd, i);
+        const std::string& shelf = shelfNames[static_cast<std::size_t>(rnd.below(shelfCount))];
+        if (!assignSignatur(r, shelf, library.shelves))
+            return fail(io, "shelf \"" + toUtf8(shelf) + "\" has no more call numbers");
+        library.catalogue.markNewWork();
+        if (library.catalogue.storeWork(r) != Status::Ok)
+            return fail(io, "the catalogue refused work " + std::to_string(i + 1));
+    }
+
+    PosixFileSystem fs;
+    const std::string shelvesPath = shelvesFileNameFor(out);
+    const LibrarySaveResult saved = saveLibraryFiles(library, out, shelvesPath, fs);
+    if (!saved)
+        return fail(io, (saved.failed == LibraryFile::Shelves ? shelvesPath : out) +
+                            ": cannot be written");
+    io.out << out << ": " << library.catalogue.cataloguePosition().count << " works, "
+           << shelvesPath << ": " << library.shelves.shelfCount() << " shelves\n";
+    return 0;
+}
+
+} // namespace kxtool

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Command.h"
+
+#include "CollectionFormat.h"
+#include "FileSystem.h"
+#include "Library.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxtool {
+
+// Prints "kxtool: <message>" as one line on stderr; returns exit code 1.
+int fail(Io& io, const std::string& message);
+// Prints "kxtool: usage: kxtool <usage of the command>"; returns 1.
+int usage(Io& io, const char* commandName);
+
+// A whole decimal number within [min, max], nothing else in the text.
+std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min, std::int64_t max);
+
+// Windows-1252 text as UTF-8.
+std::string toUtf8(std::string_view cp1252);
+// One CSV record (RFC 4180: fields with a comma, quote, CR or LF are quoted,
+// quotes doubled; the record ends with CR LF). Texts are converted to UTF-8.
+std::string csvRecord(const std::vector<std::string>& fields);
+
+// Reads the works file and its shelves file into `library`. On failure prints
+// one line naming the file and the reason and returns false.
+bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
+              katalox::FileSystem& fs);
+
+} // namespace kxtool
