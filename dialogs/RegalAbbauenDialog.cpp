@@ -1,0 +1,48 @@
+#include "RegalAbbauenDialog.h"
+
+#include "Windows1252.h"
+#include "MessageBox.h"
+#include "ui_REGAL_ABBAUEN.h"
+
+namespace katalox {
+
+RegalAbbauenDialog::RegalAbbauenDialog(const SortedTextCollection& shelfNames,
+                                       std::string shelfSelection, QWidget* parent)
+    : RegalAbbauenDialog(shelfNames, std::move(shelfSelection), parent, OwnForm{}) {
+    m_ui = std::make_unique<Ui::RegalAbbauenForm>();
+    m_ui->setupUi(this);
+    connect(m_ui->button1, &QPushButton::clicked, this, &RegalAbbauenDialog::accept);
+    connect(m_ui->button2, &QPushButton::clicked, this, &RegalAbbauenDialog::reject);
+    openWithList(m_ui->combo4501);
+}
+
+RegalAbbauenDialog::RegalAbbauenDialog(const SortedTextCollection& shelfNames,
+                                       std::string shelfSelection, QWidget* parent, OwnForm)
+    : QDialog(parent), m_shelfNames(shelfNames), m_shelfSelection(std::move(shelfSelection)) {}
+
+RegalAbbauenDialog::~RegalAbbauenDialog() = default;
+
+void RegalAbbauenDialog::openWithList(QComboBox* list) {
+    m_list = list;
+    m_shelfSelection = m_shelfNames.empty() ? std::string() : m_shelfNames.at(0);
+    list->clear();
+    for (const std::string& name : m_shelfNames)
+        list->addItem(fromWindows1252(name));
+    list->setCurrentIndex(list->findText(fromWindows1252(m_shelfSelection)));
+}
+
+std::string RegalAbbauenDialog::selectedName() const {
+    return toWindows1252(m_list->currentText()).substr(0, 30);
+}
+
+void RegalAbbauenDialog::accept() {
+    m_chosenName = selectedName();
+    QDialog::accept();
+}
+
+void RegalAbbauenDialog::reject() {
+    m_cancelled = true;
+    QDialog::reject();
+}
+
+} // namespace katalox

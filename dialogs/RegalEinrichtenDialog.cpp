@@ -1,0 +1,63 @@
+#include "RegalEinrichtenDialog.h"
+
+#include "Windows1252.h"
+#include "MessageBox.h"
+#include "WorkRecord.h"
+#include "ui_REGAL_EINRICHTEN.h"
+
+namespace katalox {
+
+RegalEinrichtenDialog::RegalEinrichtenDialog(ShelfList& shelves, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::RegalEinrichtenForm>()), m_shelves(shelves) {
+    m_ui->setupUi(this);
+    connect(m_ui->button1, &QPushButton::clicked, this, &RegalEinrichtenDialog::accept);
+    connect(m_ui->button2, &QPushButton::clicked, this, &RegalEinrichtenDialog::reject);
+}
+
+RegalEinrichtenDialog::~RegalEinrichtenDialog() = default;
+
+void RegalEinrichtenDialog::refuse(const QString& text, QLineEdit* focus) {
+    showMessage(this, text, QStringLiteral("ACHTUNG"), MessageIcon::Stop);
+    focus->setFocus();
+}
+
+void RegalEinrichtenDialog::accept() {
+    m_name = toWindows1252(m_ui->edit4001->text().left(29));
+    m_code = toWindows1252(m_ui->edit4002->text().left(2));
+
+    if (!hasLetterOrDigit(m_name)) {
+        refuse(QStringLiteral("Zum Einrichten eines Regales fehlt noch der Regalname!"),
+               m_ui->edit4001);
+        return;
+    }
+    const auto letterOrDigitAt = [this](std::size_t i) {
+        return i < m_code.size() && hasLetterOrDigit(std::string_view(&m_code[i], 1));
+    };
+    if (!letterOrDigitAt(0) || !letterOrDigitAt(1)) {
+        refuse(QStringLiteral("Zum Einrichten eines Regales fehlt noch die Regalkurz- "
+                              "bezeichnung bestehend aus zwei Buchstaben!"),
+               m_ui->edit4002);
+        return;
+    }
+    if (m_shelves.shelfExists(m_name, m_code)) {
+        refuse(QStringLiteral("Ein Regal mit dem Namen ") + fromWindows1252(m_name) +
+                   QStringLiteral(" und/oder der Kurzbezeichnung ") + fromWindows1252(m_code) +
+                   QStringLiteral(" wurde bereits eingerichtet! Bitte ändern!"),
+               m_ui->edit4002);
+        return;
+    }
+
+    m_shelf = makeShelf(m_name, m_code, "0");
+    m_shelves.insertShelf(m_shelf);
+    m_shelfNames = std::make_unique<SortedTextCollection>();
+    m_shelves.fillShelfNames(*m_shelfNames);
+    m_shelfSelection = m_shelfNames->empty() ? std::string() : m_shelfNames->at(0);
+    QDialog::accept();
+}
+
+void RegalEinrichtenDialog::reject() {
+    m_cancelled = true;
+    QDialog::reject();
+}
+
+} // namespace katalox
