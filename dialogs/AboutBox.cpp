@@ -19,8 +19,10 @@ void drawOpenBook(QPainter& p, qreal cx, qreal top, qreal halfWidth, qreal heigh
     p.setBrush(cover);
     QPolygonF coverShape;
     coverShape << QPointF(cx - halfWidth - 2, top + 2) << QPointF(cx, top + dip + 3)
-               << QPointF(cx + halfWidth + 2, top + 2) << QPointF(cx + halfWidth + 2, top + height + 2)
-               << QPointF(cx, top + height + dip + 3) << QPointF(cx - halfWidth - 2, top + height + 2);
+               << QPointF(cx + halfWidth + 2, top + 2)
+               << QPointF(cx + halfWidth + 2, top + height + 2)
+               << QPointF(cx, top + height + dip + 3)
+               << QPointF(cx - halfWidth - 2, top + height + 2);
     p.drawPolygon(coverShape);
     p.setBrush(page);
     for (int side : {-1, 1}) {
@@ -52,7 +54,7 @@ QPixmap paintEmblem(int size) {
     p.scale(size / 72.0, size / 72.0);
 
     // The shelf board with its books.
-    const QColor colours[] = {QColor(30, 70, 150), QColor(170, 40, 40), QColor(40, 120, 60),
+    const QColor colours[] = {QColor(30, 70, 150),  QColor(170, 40, 40),  QColor(40, 120, 60),
                               QColor(200, 150, 30), QColor(110, 60, 140), QColor(30, 120, 130),
                               QColor(160, 80, 30)};
     const int heights[] = {26, 22, 28, 20, 25, 23, 27};
@@ -73,7 +75,8 @@ QPixmap paintEmblem(int size) {
             p.drawRect(book);
             p.save();
             p.setPen(QPen(QColor(255, 230, 150), 1.0));
-            p.drawLine(QPointF(x + 1.5, book.top() + 4), QPointF(x + widths[i] - 1.5, book.top() + 4));
+            p.drawLine(QPointF(x + 1.5, book.top() + 4),
+                       QPointF(x + widths[i] - 1.5, book.top() + 4));
             p.restore();
         }
         x += widths[i] + 0.5;

@@ -1,7 +1,7 @@
 #include "GeheZuDialog.h"
 
-#include "Windows1252.h"
 #include "MessageBox.h"
+#include "Windows1252.h"
 #include "ui_GEHEZU.h"
 
 namespace katalox {

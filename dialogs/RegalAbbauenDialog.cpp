@@ -1,7 +1,7 @@
 #include "RegalAbbauenDialog.h"
 
-#include "Windows1252.h"
 #include "MessageBox.h"
+#include "Windows1252.h"
 #include "ui_REGAL_ABBAUEN.h"
 
 namespace katalox {

@@ -1,7 +1,7 @@
 #include "RegalEinrichtenDialog.h"
 
-#include "Windows1252.h"
 #include "MessageBox.h"
+#include "Windows1252.h"
 #include "WorkRecord.h"
 #include "ui_REGAL_EINRICHTEN.h"
 

@@ -1,7 +1,7 @@
 #include "RegalUmbenennenDialog.h"
 
-#include "Windows1252.h"
 #include "MessageBox.h"
+#include "Windows1252.h"
 #include "WorkRecord.h"
 #include "ui_REGAL_UMBENENNEN.h"
 
@@ -43,6 +43,8 @@ void RegalUmbenennenDialog::accept() {
     RegalAbbauenDialog::accept();
 }
 
-void RegalUmbenennenDialog::reject() { RegalAbbauenDialog::reject(); }
+void RegalUmbenennenDialog::reject() {
+    RegalAbbauenDialog::reject();
+}
 
 } // namespace katalox

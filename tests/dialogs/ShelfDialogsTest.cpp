@@ -12,7 +12,8 @@ using namespace katalox::test;
 
 namespace {
 
-const QString kMissingName = QStringLiteral("Zum Einrichten eines Regales fehlt noch der Regalname!");
+const QString kMissingName =
+    QStringLiteral("Zum Einrichten eines Regales fehlt noch der Regalname!");
 const QString kMissingCode = QStringLiteral(
     "Zum Einrichten eines Regales fehlt noch die Regalkurz- bezeichnung bestehend aus zwei "
     "Buchstaben!");

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Library.h"
+#include "SortedTextCollection.h"
+#include "Status.h"
+#include "WorkRecord.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace katalox {
+
+class FileSystem;
+
+// What the editing, library-file, shelf and go-to commands need from the main
+// window: the state of the open library it owns and the routines that show it.
+// The main window implements it; tests implement it with plain members.
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    // Owner of message boxes and dialogs.
+    virtual QWidget* ownerWidget() = 0;
+    virtual Library& library() = 0;
+    virtual FileSystem& fileSystem() = 0;
+
+    virtual WorkRecord& currentWork() = 0;
+    virtual bool modified() const = 0;
+    virtual void setModified(bool modified) = 0;
+
+    // Full paths (or bare names) of the works and shelves files.
+    virtual const std::string& worksFileName() const = 0;
+    virtual const std::string& shelvesFileName() const = 0;
+    virtual void setFileNames(const std::string& works, const std::string& shelves) = 0;
+
+    // The shelf choice behind the shelf combobox.
+    virtual SortedTextCollection& shelfNames() = 0;
+    virtual void setShelfNames(std::unique_ptr<SortedTextCollection> names) = 0;
+    virtual std::string& shelfSelection() = 0;
+    // The name selected in the shelf combobox now, up to 30 characters.
+    virtual std::string selectedShelfName() = 0;
+
+    // Call numbers issued since the last label printout.
+    virtual SortedTextCollection& newSignatures() = 0;
+    virtual void setNewSignatures(std::unique_ptr<SortedTextCollection> list) = 0;
+
+    virtual void showWork() = 0;
+    virtual void readWork() = 0;
+    virtual void fillShelfField() = 0;
+    virtual void showStatus(Status status) = 0;
+    virtual void updateCommands() = 0;
+    // Moves the keyboard focus to the control with that number (900 ...).
+    virtual void focusControl(int id) = 0;
+    // Command 304: the first work with its status, fields and focus.
+    virtual void showFirstWork() = 0;
+};
+
+} // namespace katalox

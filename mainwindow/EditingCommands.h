@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace katalox {
+
+class CommandHost;
+
+// Command numbers handled here.
+namespace command {
+constexpr int NeueBibliothek = 101;
+constexpr int BibliothekOeffnen = 102;
+constexpr int BibliothekSpeichern = 103;
+constexpr int UeberProgramm = 106;
+constexpr int Anlegen = 201;
+constexpr int Einfuegen = 202;
+constexpr int Loeschen = 203;
+constexpr int GeheZu = 303;
+constexpr int ErstesWerk = 304;
+constexpr int RegalEinrichten = 401;
+constexpr int RegalAbbauen = 402;
+constexpr int RegalUmbenennen = 403;
+} // namespace command
+
+// The commands that change the library or its files: new, edit and delete
+// works, create, open and save libraries, set up, remove and rename shelves,
+// go to a call number, the about box and the check before closing. Every
+// message goes through the platform's message box, every dialog through
+// runModal, so all of it runs without the real window.
+class EditingCommands {
+public:
+    explicit EditingCommands(CommandHost& host) : m_host(host) {}
+
+    // Runs the command when it is one of the above; false for any other number.
+    bool dispatch(int command);
+
+    void anlegen();
+    void einfuegen();
+    void loeschen();
+
+    void neueBibliothek();
+    void bibliothekOeffnen();
+    void bibliothekSpeichern();
+    // Writes both files under the current names; false (and the modified flag
+    // kept) when either could not be written.
+    bool saveLibrary();
+    // True when the main window may close.
+    bool closeCheck();
+
+    void regalEinrichten();
+    void regalAbbauen();
+    void regalUmbenennen();
+
+    void geheZu();
+    void ueberProgramm();
+
+private:
+    // The library name of the messages: the works file's title in upper case.
+    QString title() const;
+    // True when the user may go on although labels are still unprinted.
+    bool labelReminder();
+    // The save question of New and Open; false when a wanted save failed.
+    bool offerSave();
+
+    CommandHost& m_host;
+};
+
+// The file title of a path (no folder) in upper case, as the program shows
+// library names.
+QString upperFileTitle(std::string_view path);
+
+} // namespace katalox

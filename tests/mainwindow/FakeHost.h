@@ -1,0 +1,109 @@
+#pragma once
+
+#include "CommandHost.h"
+#include "MemoryFileSystem.h"
+
+#include <string>
+#include <vector>
+
+namespace katalox::test {
+
+// The main window's state with plain members and its display routines reduced
+// to what the commands can observe: `fields` are the field edits, `combo` the
+// shelf combobox's selected text.
+class FakeHost : public CommandHost {
+public:
+    FakeHost() {
+        currentRecord.clear();
+        fields.clear();
+    }
+
+    QWidget* ownerWidget() override { return owner; }
+    Library& library() override { return lib; }
+    FileSystem& fileSystem() override { return *files; }
+    WorkRecord& currentWork() override { return currentRecord; }
+    bool modified() const override { return modifiedFlag; }
+    void setModified(bool m) override { modifiedFlag = m; }
+    const std::string& worksFileName() const override { return works; }
+    const std::string& shelvesFileName() const override { return shelves; }
+    void setFileNames(const std::string& w, const std::string& s) override {
+        works = w;
+        shelves = s;
+    }
+    SortedTextCollection& shelfNames() override { return *names; }
+    void setShelfNames(std::unique_ptr<SortedTextCollection> n) override { names = std::move(n); }
+    std::string& shelfSelection() override { return selection; }
+    std::string selectedShelfName() override { return combo; }
+    SortedTextCollection& newSignatures() override { return *newSigs; }
+    void setNewSignatures(std::unique_ptr<SortedTextCollection> l) override {
+        newSigs = std::move(l);
+    }
+
+    // The edits take one character less than the fields hold.
+    void readWork() override {
+        const std::string signatur(fieldText(currentRecord, WorkField::Signatur));
+        for (int k = 0; k < 13; ++k) {
+            const auto f = static_cast<WorkField>(k);
+            const std::string_view t = fieldText(fields, f);
+            setField(currentRecord, f, t.substr(0, fieldWidth(f) - 2));
+        }
+        setField(currentRecord, WorkField::Signatur, signatur);
+    }
+    void showWork() override {
+        ++showWorkCalls;
+        fields = currentRecord;
+        fillShelfField();
+    }
+    void fillShelfField() override {
+        lib.shelves.fillShelfNames(*names);
+        if (!names->empty()) {
+            if (hasLetterOrDigit(currentRecord.Signatur, 10)) {
+                const std::string name = lib.shelves.shelfNameForCode(
+                    fieldText(currentRecord, WorkField::Signatur).substr(0, 2));
+                const int i = names->indexOf(name);
+                selection = i >= 0 ? names->at(i) : names->at(0);
+            } else {
+                selection = names->at(0);
+            }
+        }
+        combo = selection;
+    }
+    void showStatus(Status s) override { statuses.push_back(s); }
+    void updateCommands() override { ++updateCommandsCalls; }
+    void focusControl(int id) override { focus = id; }
+    void showFirstWork() override {
+        showStatus(lib.catalogue.firstWork(currentRecord));
+        showWork();
+        focusControl(900);
+    }
+
+    // Types a work into the field edits.
+    void type(std::string_view autoren, std::string_view titel, std::string_view jahr,
+              std::string_view ort, std::string_view verlag) {
+        setField(fields, WorkField::Autoren, autoren);
+        setField(fields, WorkField::Titel, titel);
+        setField(fields, WorkField::Jahr, jahr);
+        setField(fields, WorkField::Ort, ort);
+        setField(fields, WorkField::Verlag, verlag);
+    }
+    Status lastStatus() const { return statuses.empty() ? Status::Ok : statuses.back(); }
+
+    QWidget* owner = nullptr;
+    Library lib;
+    MemoryFileSystem memory;
+    FileSystem* files = &memory;
+    WorkRecord currentRecord;
+    WorkRecord fields;
+    bool modifiedFlag = false;
+    std::string works, shelves;
+    std::unique_ptr<SortedTextCollection> names = std::make_unique<SortedTextCollection>();
+    std::string selection;
+    std::string combo;
+    std::unique_ptr<SortedTextCollection> newSigs = std::make_unique<SortedTextCollection>();
+    std::vector<Status> statuses;
+    int showWorkCalls = 0;
+    int updateCommandsCalls = 0;
+    int focus = 0;
+};
+
+} // namespace katalox::test

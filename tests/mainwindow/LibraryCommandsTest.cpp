@@ -1,0 +1,372 @@
+#include "EditingCommands.h"
+#include "FakeHost.h"
+#include "FaultyFileSystem.h"
+#include "FileDialogs.h"
+#include "LibraryFiles.h"
+
+#include "../ScriptedMessages.h"
+
+#include <deque>
+
+using namespace katalox;
+using namespace katalox::test;
+
+namespace {
+
+const QString kLabelReminder = QStringLiteral(
+    "Es wurden noch nicht alle Signaturen der neu eingefügten Werke gedruckt. Trotzdem weiter?");
+QString saveQuestion(const QString& title) {
+    return QStringLiteral("Neu erfaßte bzw. geänderte Werke in die Bibliothek ") + title +
+           QStringLiteral(" speichern?");
+}
+
+// Answers the open and save-as dialogs in turn and records what they were asked.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs() {
+        setFileDialogResponder([this](const FileDialogRequest& r) -> std::optional<QString> {
+            requests.push_back(r);
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected file dialog " << r.caption.toStdString();
+                return std::nullopt;
+            }
+            auto a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    ~ScriptedFileDialogs() {
+        setFileDialogResponder(nullptr);
+        EXPECT_TRUE(answers.empty()) << "a scripted file dialog never came";
+    }
+    ScriptedFileDialogs& choose(std::optional<QString> path) {
+        answers.push_back(std::move(path));
+        return *this;
+    }
+    std::deque<std::optional<QString>> answers;
+    std::vector<FileDialogRequest> requests;
+};
+
+WorkRecord work(std::string_view autoren, std::string_view signatur) {
+    WorkRecord w;
+    w.clear();
+    setField(w, WorkField::Autoren, autoren);
+    setField(w, WorkField::Titel, "Titel");
+    setField(w, WorkField::Jahr, "1990");
+    setField(w, WorkField::Ort, "Ort");
+    setField(w, WorkField::Verlag, "Verlag");
+    setField(w, WorkField::Signatur, signatur);
+    return w;
+}
+
+// Writes a library with the given works on the shelf Romane (RO) to the pair
+// of files through the core writer.
+void writeLibrary(MemoryFileSystem& fs, const std::string& worksFile,
+                  const std::string& shelvesFile, std::initializer_list<const char*> authors) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO", std::to_string(authors.size())));
+    int n = 0;
+    for (const char* a : authors) {
+        lib.catalogue.markNewWork();
+        lib.catalogue.storeWork(work(a, "RO-" + std::to_string(++n)));
+    }
+    ASSERT_EQ(saveLibraryFiles(lib, fs, worksFile, shelvesFile), SaveResult::Saved);
+}
+
+struct LibraryCommands : ::testing::Test {
+    FakeHost host;
+    EditingCommands commands{host};
+    MemoryFileSystem& fs = host.memory;
+
+    // The library /daten/ALT.KXB with two works, open and unmodified.
+    void openOld() {
+        writeLibrary(fs, "/daten/ALT.KXB", "/daten/ALT.KXR", {"Alt1", "Alt2"});
+        ScriptedFileDialogs dialogs;
+        dialogs.choose(QStringLiteral("/daten/ALT.KXB"));
+        commands.bibliothekOeffnen();
+        ASSERT_EQ(host.works, "/daten/ALT.KXB");
+    }
+    int works() const { return host.lib.catalogue.cataloguePosition().count; }
+};
+
+} // namespace
+
+TEST_F(LibraryCommands, NeueBibliothekFromAnEmptyProgram) {
+    commands.neueBibliothek();
+    EXPECT_EQ(host.works, "BUECHER.KXB");
+    EXPECT_EQ(host.shelves, "BUECHER.KXR");
+    EXPECT_TRUE(host.lib.catalogue.exists());
+    EXPECT_TRUE(host.lib.shelves.exists());
+    EXPECT_EQ(works(), 0);
+    EXPECT_TRUE(host.lib.catalogue.newWorkFlag()) << "New ends with Anlegen";
+    EXPECT_GE(host.updateCommandsCalls, 2);
+    EXPECT_FALSE(host.modifiedFlag);
+}
+
+TEST_F(LibraryCommands, NeueBibliothekAsksAboutLabelsThenAboutSaving) {
+    openOld();
+    host.newSigs->insert("RO-9");
+    host.modifiedFlag = true;
+    {
+        ScriptedMessages boxes;
+        boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::No);
+        commands.neueBibliothek();
+    }
+    EXPECT_EQ(host.works, "/daten/ALT.KXB") << "No to the reminder stops before the save question";
+    EXPECT_TRUE(host.modifiedFlag);
+
+    ScriptedMessages boxes;
+    boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::Yes)
+        .expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No);
+    commands.neueBibliothek();
+    EXPECT_EQ(host.works, "BUECHER.KXB");
+    EXPECT_FALSE(host.modifiedFlag);
+    EXPECT_TRUE(host.newSigs->empty());
+    EXPECT_FALSE(fs.file("BUECHER.KXB")) << "a new library lives in memory until it is saved";
+}
+
+TEST_F(LibraryCommands, OpenCancelledChangesNothingAndAsksNothing) {
+    openOld();
+    host.modifiedFlag = true;
+    host.newSigs->insert("RO-9");
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(std::nullopt);
+    commands.bibliothekOeffnen();
+    EXPECT_EQ(dialogs.requests.at(0).caption, "Datei öffnen");
+    EXPECT_EQ(dialogs.requests.at(0).initialSpec, "*.KXB");
+    EXPECT_TRUE(host.modifiedFlag);
+    EXPECT_EQ(works(), 2);
+}
+
+TEST_F(LibraryCommands, OpenReadsBothFilesAndShowsTheFirstWork) {
+    writeLibrary(fs, "/daten/KUNST.KXB", "/daten/KUNST.KXR", {"Zola", "Mann", "Goethe"});
+    host.newSigs->insert("XX-1");
+    ScriptedMessages boxes;
+    boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::Yes);
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/KUNST.KXB"));
+    commands.bibliothekOeffnen();
+    EXPECT_EQ(host.works, "/daten/KUNST.KXB");
+    EXPECT_EQ(host.shelves, "/daten/KUNST.KXR");
+    EXPECT_EQ(works(), 3);
+    EXPECT_EQ(fieldText(host.currentRecord, WorkField::Autoren), "Goethe");
+    EXPECT_EQ(host.lib.shelves.shelfCount(), 1);
+    EXPECT_TRUE(host.newSigs->empty());
+    EXPECT_EQ(host.focus, 900);
+}
+
+// The shelves file takes the letter case of the works file's extension, and
+// a file differing only in letter case is found too.
+TEST_F(LibraryCommands, OpenFindsTheShelvesFileIgnoringLetterCase) {
+    writeLibrary(fs, "/daten/kunst.kxb", "/daten/Kunst.Kxr", {"Mann"});
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/kunst.kxb"));
+    commands.bibliothekOeffnen();
+    EXPECT_EQ(host.shelves, "/daten/Kunst.Kxr");
+    EXPECT_EQ(host.lib.shelves.shelfCount(), 1);
+    EXPECT_EQ(works(), 1);
+}
+
+TEST_F(LibraryCommands, AWorksFileThatCannotBeReadBringsThePreviousLibraryBack) {
+    openOld();
+    host.modifiedFlag = true;
+    fs.setFile("/daten/KAPUTT.KXB", "\x01\x02");
+    ScriptedMessages boxes;
+    boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No)
+        .expectStop("Die Bibliothek KAPUTT.KXB konnte nicht geöffnet werden!", "FEHLER");
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/KAPUTT.KXB"));
+    commands.bibliothekOeffnen();
+    EXPECT_EQ(host.works, "/daten/ALT.KXB");
+    EXPECT_EQ(works(), 2);
+    EXPECT_EQ(fieldText(host.currentRecord, WorkField::Autoren), "Alt1");
+    EXPECT_FALSE(host.modifiedFlag);
+}
+
+TEST_F(LibraryCommands, AMissingShelvesFileIsNamedAndThePreviousLibraryComesBack) {
+    openOld();
+    writeLibrary(fs, "/daten/NEU.KXB", "/daten/NEU.KXR", {"Neu"});
+    fs.remove("/daten/NEU.KXR");
+    ScriptedMessages boxes;
+    boxes.expectStop(
+        "Die Regale der Bibliothek konnten nicht aus der Datei NEU.KXR geöffnet werden!", "FEHLER");
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/NEU.KXB"));
+    commands.bibliothekOeffnen();
+    EXPECT_EQ(host.works, "/daten/ALT.KXB");
+    EXPECT_EQ(host.shelves, "/daten/ALT.KXR");
+    EXPECT_EQ(works(), 2);
+    EXPECT_EQ(host.lib.shelves.shelfCount(), 1);
+}
+
+TEST_F(LibraryCommands, AFirstOpenOfAMissingFileLeavesNoLibrary) {
+    ScriptedMessages boxes;
+    boxes.expectStop("Die Bibliothek FEHLT.KXB konnte nicht geöffnet werden!", "FEHLER");
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/FEHLT.KXB"));
+    commands.bibliothekOeffnen();
+    EXPECT_FALSE(host.lib.catalogue.exists());
+    EXPECT_EQ(host.updateCommandsCalls, 0);
+    EXPECT_TRUE(host.works.empty());
+}
+
+TEST_F(LibraryCommands, SpeichernAddsTheExtensionAndDerivesTheShelvesFile) {
+    commands.neueBibliothek();
+    host.lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    host.modifiedFlag = true;
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/KATALOG"));
+    commands.bibliothekSpeichern();
+    EXPECT_EQ(dialogs.requests.at(0).caption, "Speichern unter");
+    EXPECT_EQ(dialogs.requests.at(0).initialSpec, "BUECHER.KXB");
+    EXPECT_EQ(host.works, "/daten/KATALOG.KXB");
+    EXPECT_EQ(host.shelves, "/daten/KATALOG.KXR");
+    EXPECT_EQ(fs.file("/daten/KATALOG.KXB").value_or(""),
+              std::string("\xE8\x03\x00\x00\x0A\x00\x05\x00\x00", 9));
+    EXPECT_EQ(fs.file("/daten/KATALOG.KXR").value_or(""),
+              std::string("\xE8\x03\x01\x00\x0A\x00\x05\x00\x0B\x00Romane\bRO\b0\x00", 22));
+    EXPECT_FALSE(host.modifiedFlag);
+    EXPECT_EQ(host.lastStatus(), Status::Ok);
+}
+
+TEST_F(LibraryCommands, SpeichernOverAnExistingLibraryAsksFirst) {
+    openOld();
+    writeLibrary(fs, "/daten/ANDERE.KXB", "/daten/ANDERE.KXR", {"X"});
+    const std::string before = *fs.file("/daten/ANDERE.KXB");
+    host.modifiedFlag = true;
+    {
+        ScriptedMessages boxes;
+        boxes.expectQuestion(
+            "Die Bibliothek ANDERE.KXB existiert bereits! Soll sie überschrieben werden???",
+            "Überschreiben", MessageAnswer::No);
+        ScriptedFileDialogs dialogs;
+        dialogs.choose(QStringLiteral("/daten/ANDERE.KXB"));
+        commands.bibliothekSpeichern();
+    }
+    EXPECT_EQ(*fs.file("/daten/ANDERE.KXB"), before);
+    EXPECT_EQ(host.works, "/daten/ALT.KXB");
+    EXPECT_TRUE(host.modifiedFlag);
+
+    ScriptedMessages boxes;
+    boxes.expectQuestion(
+        "Die Bibliothek ANDERE.KXB existiert bereits! Soll sie überschrieben werden???",
+        "Überschreiben", MessageAnswer::Yes);
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(QStringLiteral("/daten/ANDERE.KXB"));
+    commands.bibliothekSpeichern();
+    EXPECT_EQ(*fs.file("/daten/ANDERE.KXB"), *fs.file("/daten/ALT.KXB"));
+    EXPECT_FALSE(host.modifiedFlag);
+}
+
+TEST_F(LibraryCommands, SpeichernCancelledShowsNoStatusAndKeepsTheNames) {
+    openOld();
+    host.statuses.clear();
+    ScriptedFileDialogs dialogs;
+    dialogs.choose(std::nullopt);
+    commands.bibliothekSpeichern();
+    EXPECT_EQ(host.works, "/daten/ALT.KXB");
+    ASSERT_EQ(host.statuses.size(), 1u);
+    EXPECT_EQ(host.lastStatus(), Status::Ok);
+}
+
+// Faults mended: saving never writes a file in place, and a failed save keeps
+// the changes marked.
+TEST_F(LibraryCommands, AFailedSaveLeavesBothOldFilesAndTheModifiedFlag) {
+    openOld();
+    const std::string oldWorks = *fs.file("/daten/ALT.KXB");
+    const std::string oldShelves = *fs.file("/daten/ALT.KXR");
+    host.lib.catalogue.markNewWork();
+    host.lib.catalogue.storeWork(work("Neu", "RO-3"));
+    FaultyFileSystem faulty(fs);
+    host.files = &faulty;
+
+    struct Case {
+        FaultyFileSystem::Step step;
+        int n;
+        QString message;
+    } const cases[] = {
+        {FaultyFileSystem::Step::Write, 1,
+         "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!"},
+        {FaultyFileSystem::Step::Sync, 2,
+         "Die Regale der Bibliothek konnten nicht in die Datei /daten/ALT.KXR gespeichert werden!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        faulty.resetCounts();
+        faulty.failAt(c.step, c.n);
+        host.modifiedFlag = true;
+        ScriptedMessages boxes;
+        boxes.expectStop(c.message, "FEHLER");
+        EXPECT_FALSE(commands.saveLibrary());
+        EXPECT_TRUE(host.modifiedFlag);
+        EXPECT_EQ(*fs.file("/daten/ALT.KXB"), oldWorks);
+        EXPECT_EQ(*fs.file("/daten/ALT.KXR"), oldShelves);
+        EXPECT_EQ(fs.paths().size(), 2u) << "no temporary file is left behind";
+    }
+}
+
+TEST_F(LibraryCommands, CloseCheckAsksAboutLabelsAndSaving) {
+    openOld();
+    host.newSigs->insert("RO-3");
+    {
+        ScriptedMessages boxes;
+        boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::No);
+        EXPECT_FALSE(commands.closeCheck());
+    }
+    host.newSigs->removeAll();
+    host.modifiedFlag = true;
+    {
+        ScriptedMessages boxes;
+        boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Cancel,
+                             MessageButtons::YesNoCancel);
+        EXPECT_FALSE(commands.closeCheck());
+        EXPECT_TRUE(host.modifiedFlag);
+        EXPECT_TRUE(host.lib.catalogue.exists());
+    }
+    const std::string before = *fs.file("/daten/ALT.KXB");
+    host.lib.catalogue.markNewWork();
+    host.lib.catalogue.storeWork(work("Neu", "RO-3"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No,
+                             MessageButtons::YesNoCancel);
+        EXPECT_TRUE(commands.closeCheck());
+        EXPECT_FALSE(host.modifiedFlag);
+        EXPECT_FALSE(host.lib.catalogue.exists());
+        EXPECT_EQ(*fs.file("/daten/ALT.KXB"), before) << "No closes without writing";
+    }
+}
+
+TEST_F(LibraryCommands, CloseCheckWithYesSavesBothFiles) {
+    openOld();
+    host.lib.catalogue.markNewWork();
+    host.lib.catalogue.storeWork(work("Neu", "RO-3"));
+    host.modifiedFlag = true;
+    ScriptedMessages boxes;
+    boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,
+                         MessageButtons::YesNoCancel);
+    EXPECT_TRUE(commands.closeCheck());
+    Catalogue reread;
+    ASSERT_TRUE(loadCatalogue(reread, fs, "/daten/ALT.KXB"));
+    EXPECT_EQ(reread.cataloguePosition().count, 3);
+}
+
+// Fault mended: a save that fails at closing is reported and the window stays.
+TEST_F(LibraryCommands, CloseCheckReportsAFailedSaveAndStaysOpen) {
+    openOld();
+    host.modifiedFlag = true;
+    FaultyFileSystem faulty(fs);
+    host.files = &faulty;
+    faulty.failAt(FaultyFileSystem::Step::Create, 1);
+    ScriptedMessages boxes;
+    boxes
+        .expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,
+                        MessageButtons::YesNoCancel)
+        .expectStop("Die Bibliothek ALT.KXB konnte nicht gespeichert werden!", "FEHLER");
+    EXPECT_FALSE(commands.closeCheck());
+    EXPECT_TRUE(host.modifiedFlag);
+    EXPECT_TRUE(host.lib.catalogue.exists());
+    EXPECT_EQ(works(), 2);
+}
