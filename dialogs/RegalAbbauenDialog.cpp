@@ -1,6 +1,5 @@
 #include "RegalAbbauenDialog.h"
 
-#include "MessageBox.h"
 #include "Windows1252.h"
 #include "ui_REGAL_ABBAUEN.h"
 

@@ -1,5 +1,7 @@
 #include "RegalEinrichtenDialog.h"
 
+#include "CharSet.h"
+#include "FieldEdit.h"
 #include "MessageBox.h"
 #include "Windows1252.h"
 #include "WorkRecord.h"
@@ -10,11 +12,19 @@ namespace katalox {
 RegalEinrichtenDialog::RegalEinrichtenDialog(ShelfList& shelves, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::RegalEinrichtenForm>()), m_shelves(shelves) {
     m_ui->setupUi(this);
+    m_ui->edit4001->setCharSet(CharSet::shelfNameSet());
+    m_ui->edit4002->setPicture(QStringLiteral("&&"));
     connect(m_ui->button1, &QPushButton::clicked, this, &RegalEinrichtenDialog::accept);
     connect(m_ui->button2, &QPushButton::clicked, this, &RegalEinrichtenDialog::reject);
 }
 
 RegalEinrichtenDialog::~RegalEinrichtenDialog() = default;
+
+// A closing dialog no longer checks its fields' input rules.
+void RegalEinrichtenDialog::releaseFields() {
+    m_ui->edit4001->setCheckOnLeave(false);
+    m_ui->edit4002->setCheckOnLeave(false);
+}
 
 void RegalEinrichtenDialog::refuse(const QString& text, QLineEdit* focus) {
     showMessage(this, text, QStringLiteral("ACHTUNG"), MessageIcon::Stop);
@@ -52,11 +62,13 @@ void RegalEinrichtenDialog::accept() {
     m_shelfNames = std::make_unique<SortedTextCollection>();
     m_shelves.fillShelfNames(*m_shelfNames);
     m_shelfSelection = m_shelfNames->empty() ? std::string() : m_shelfNames->at(0);
+    releaseFields();
     QDialog::accept();
 }
 
 void RegalEinrichtenDialog::reject() {
     m_cancelled = true;
+    releaseFields();
     QDialog::reject();
 }
 

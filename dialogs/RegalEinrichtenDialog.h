@@ -38,6 +38,7 @@ public:
 
 private:
     void refuse(const QString& text, QLineEdit* focus);
+    void releaseFields();
 
     std::unique_ptr<Ui::RegalEinrichtenForm> m_ui;
     ShelfList& m_shelves;

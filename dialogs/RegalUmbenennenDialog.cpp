@@ -1,5 +1,7 @@
 #include "RegalUmbenennenDialog.h"
 
+#include "CharSet.h"
+#include "FieldEdit.h"
 #include "MessageBox.h"
 #include "Windows1252.h"
 #include "WorkRecord.h"
@@ -13,6 +15,7 @@ RegalUmbenennenDialog::RegalUmbenennenDialog(ShelfList& shelves,
     : RegalAbbauenDialog(shelfNames, std::move(shelfSelection), parent, OwnForm{}),
       m_ui(std::make_unique<Ui::RegalUmbenennenForm>()), m_shelves(shelves) {
     m_ui->setupUi(this);
+    m_ui->edit4500->setCharSet(CharSet::shelfNameSet());
     connect(m_ui->button1, &QPushButton::clicked, this, &RegalUmbenennenDialog::accept);
     connect(m_ui->button2, &QPushButton::clicked, this, &RegalUmbenennenDialog::reject);
     openWithList(m_ui->combo4501);
@@ -40,10 +43,12 @@ void RegalUmbenennenDialog::accept() {
         return;
     }
     m_shelves.renameShelf(m_newName, oldName);
+    m_ui->edit4500->setCheckOnLeave(false);
     RegalAbbauenDialog::accept();
 }
 
 void RegalUmbenennenDialog::reject() {
+    m_ui->edit4500->setCheckOnLeave(false);
     RegalAbbauenDialog::reject();
 }
 

@@ -43,6 +43,16 @@ int leadingNumber(const char* text) {
     return value;
 }
 
+// Reading a library file shows the hourglass.
+bool readWorks(Catalogue& catalogue, const std::string& path, FileSystem& files) {
+    WaitCursor wait;
+    return loadCatalogue(catalogue, path, files);
+}
+bool readShelves(ShelfList& shelves, const std::string& path, FileSystem& files) {
+    WaitCursor wait;
+    return loadShelves(shelves, path, files);
+}
+
 bool catalogueCanTakeAWork(const Catalogue& catalogue) {
     return catalogue.exists() && catalogue.cataloguePosition().count < Catalogue::kMaxWorks;
 }
@@ -273,24 +283,24 @@ bool EditingCommands::offerSave() {
 bool EditingCommands::saveLibrary() {
     Library& library = m_host.library();
     QWidget* owner = m_host.ownerWidget();
-    SaveResult result;
+    LibrarySaveResult result;
     {
         WaitCursor wait;
-        result = saveLibraryFiles(library, m_host.fileSystem(), m_host.worksFileName(),
-                                  m_host.shelvesFileName());
+        result = saveLibraryFiles(library, m_host.worksFileName(), m_host.shelvesFileName(),
+                                  m_host.fileSystem());
     }
-    if (result == SaveResult::WorksFailed) {
+    if (result.failed == LibraryFile::Works) {
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + title() +
                         QStringLiteral(" konnte nicht gespeichert werden!"),
                     kFehler, MessageIcon::Stop);
-    } else if (result == SaveResult::ShelvesFailed) {
+    } else if (result.failed == LibraryFile::Shelves) {
         showMessage(owner,
                     QStringLiteral("Die Regale der Bibliothek konnten nicht in die Datei ") +
                         qt(m_host.shelvesFileName()) + QStringLiteral(" gespeichert werden!"),
                     kFehler, MessageIcon::Stop);
     }
-    const bool saved = result == SaveResult::Saved;
+    const bool saved = result.ok;
     // A failed save keeps the changes marked, so closing still asks about them.
     if (saved)
         m_host.setModified(false);
@@ -335,15 +345,15 @@ void EditingCommands::bibliothekOeffnen() {
     const std::string previousShelves = m_host.shelvesFileName();
 
     bool lastReadOk = false;
-    if (!loadCatalogue(library.catalogue, files, worksFile)) {
+    if (!readWorks(library.catalogue, worksFile, files)) {
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
                         QStringLiteral(" konnte nicht geöffnet werden!"),
                     kFehler, MessageIcon::Stop);
-        lastReadOk = loadCatalogue(library.catalogue, files, previousWorks);
+        lastReadOk = readWorks(library.catalogue, previousWorks, files);
     } else {
-        const std::string shelvesFile = findShelvesFile(files, worksFile);
-        if (loadShelves(library.shelves, files, shelvesFile)) {
+        const std::string shelvesFile = locateShelvesFile(worksFile, files);
+        if (readShelves(library.shelves, shelvesFile, files)) {
             m_host.setFileNames(worksFile, shelvesFile);
             m_host.setShelfNames(std::make_unique<SortedTextCollection>());
             m_host.setNewSignatures(std::make_unique<SortedTextCollection>());
@@ -353,8 +363,8 @@ void EditingCommands::bibliothekOeffnen() {
                         QStringLiteral("Die Regale der Bibliothek konnten nicht aus der Datei ") +
                             upperFileTitle(shelvesFile) + QStringLiteral(" geöffnet werden!"),
                         kFehler, MessageIcon::Stop);
-            lastReadOk = loadCatalogue(library.catalogue, files, previousWorks);
-            loadShelves(library.shelves, files, previousShelves);
+            lastReadOk = readWorks(library.catalogue, previousWorks, files);
+            readShelves(library.shelves, previousShelves, files);
         }
     }
     if (!lastReadOk)

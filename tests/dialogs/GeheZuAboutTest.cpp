@@ -1,64 +1,98 @@
 #include "AboutBox.h"
 #include "GeheZuDialog.h"
 
-#include "../ModalScript.h"
+#include "ScriptedSeams.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
 
 using namespace katalox;
-using namespace katalox::test;
-
-TEST(GeheZuDialog, OkHandsBackTheTextAndCancelAnEmptyOne) {
-    struct Case {
-        const char* typed;
-        const char* button;
-        std::string expected;
-        int result;
-    } const cases[] = {
-        {"AB-12", "1", "AB-12", QDialog::Accepted},
-        {"AB-", "1", "AB-", QDialog::Accepted},
-        {"", "1", "", QDialog::Accepted},
-        {"AB-12", "2", "", QDialog::Rejected},
-    };
-    for (const Case& c : cases) {
-        ModalScript script;
-        GeheZuDialog dialog(nullptr);
-        script.then([&](QDialog& d) {
-            setEditText(d, "3031", c.typed);
-            press(d, c.button);
-        });
-        EXPECT_EQ(runModal(dialog), c.result);
-        EXPECT_EQ(dialog.signatur(), c.expected) << c.typed << " " << c.button;
-    }
-}
+using namespace katalox::testing;
 
 TEST(GeheZuDialog, FormHasItsControlsAndCaption) {
     GeheZuDialog dialog(nullptr);
     EXPECT_EQ(dialog.objectName(), "GEHEZU");
     EXPECT_EQ(dialog.windowTitle(), "Gehe zu ...");
-    auto* edit = control<QLineEdit>(dialog, "3031");
+    auto* edit = dialog.findChild<QLineEdit*>("3031");
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->accessibleName(), "Signatur:");
     EXPECT_EQ(edit->maxLength(), 9);
+}
+
+// The picture "&&-####": letters in capitals, the dash by itself, digits after.
+TEST(GeheZuDialog, TheFieldFollowsTheCallNumberPicture) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } const cases[] = {
+        {"ab12", "AB-12"}, {"1", ""}, {"a1", "A"}, {"ab-1234", "AB-1234"}, {"ab123456", "AB-1234"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        GeheZuDialog dialog(nullptr);
+        dialogs.expect("GEHEZU", [&](DialogDriver& d) {
+            d.type("3031", c.typed);
+            EXPECT_EQ(d.control<QLineEdit>("3031")->text(), c.shown) << c.typed;
+            d.ok();
+        });
+        runModal(dialog);
+        EXPECT_EQ(dialog.signatur(), c.shown);
+    }
+}
+
+// An incomplete text is handed back without a picture message; Cancel gives an
+// empty text.
+TEST(GeheZuDialog, OkHandsBackTheTextAndCancelAnEmptyOne) {
+    struct Case {
+        const char* typed;
+        bool ok;
+        std::string expected;
+        int result;
+    } const cases[] = {
+        {"ab1", true, "AB-1", QDialog::Accepted},
+        {"ab", true, "AB-", QDialog::Accepted},
+        {"", true, "", QDialog::Accepted},
+        {"ab12", false, "", QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        GeheZuDialog dialog(nullptr);
+        dialogs.expect("GEHEZU", [&](DialogDriver& d) {
+            d.type("3031", c.typed);
+            d.focus(c.ok ? "1" : "2");
+            QApplication::processEvents();
+            c.ok ? d.ok() : d.cancel();
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(runModal(dialog), c.result);
+        EXPECT_EQ(dialog.signatur(), c.expected) << c.typed;
+    }
 }
 
 TEST(AboutBox, ShowsTitleCreditNoticeAndItsPictures) {
     const auto about = createAboutBox(nullptr);
     EXPECT_EQ(about->objectName(), "ABOUTBOX");
     EXPECT_EQ(about->windowTitle(), "Über Programm");
-    EXPECT_EQ(control<QLabel>(*about, "TITELTEXT")->text(), "BUCHWART V 2.2");
-    EXPECT_EQ(control<QGroupBox>(*about, "PROGRAMM_VON")->title(), "Programm von:");
-    EXPECT_EQ(control<QGroupBox>(*about, "ACHTUNG")->title(), "Achtung:");
-    EXPECT_FALSE(control<QLabel>(*about, "CREDIT")->text().isEmpty());
-    EXPECT_FALSE(control<QLabel>(*about, "NOTICE")->text().isEmpty());
-    EXPECT_FALSE(control<QLabel>(*about, "EMBLEM")->pixmap().isNull());
+    EXPECT_EQ(about->findChild<QLabel*>("TITELTEXT")->text(), "BUCHWART V 2.2");
+    EXPECT_EQ(about->findChild<QGroupBox*>("PROGRAMM_VON")->title(), "Programm von:");
+    EXPECT_EQ(about->findChild<QGroupBox*>("ACHTUNG")->title(), "Achtung:");
+    EXPECT_FALSE(about->findChild<QLabel*>("CREDIT")->text().isEmpty());
+    EXPECT_FALSE(about->findChild<QLabel*>("NOTICE")->text().isEmpty());
+    EXPECT_FALSE(about->findChild<QLabel*>("EMBLEM")->pixmap().isNull());
     for (const char* worm : {"BUCHWURM_1", "BUCHWURM_2"})
-        EXPECT_FALSE(control<QAbstractButton>(*about, worm)->icon().isNull()) << worm;
+        EXPECT_FALSE(about->findChild<QAbstractButton*>(worm)->icon().isNull()) << worm;
 
-    ModalScript script;
-    script.then([](QDialog& d) { press(d, "1"); });
+    ScriptedDialogs dialogs;
+    dialogs.expect("ABOUTBOX", [](DialogDriver& d) {
+        d.press("BUCHWURM_1"); // a picture, no function
+        EXPECT_TRUE(d.dialog().isVisible());
+        d.ok();
+    });
     EXPECT_EQ(runModal(*about), QDialog::Accepted);
 }
 

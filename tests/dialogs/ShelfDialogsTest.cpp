@@ -2,13 +2,15 @@
 #include "RegalEinrichtenDialog.h"
 #include "RegalUmbenennenDialog.h"
 
-#include "../ModalScript.h"
-#include "../ScriptedMessages.h"
+#include "ScriptedSeams.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
 
 using namespace katalox;
-using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 
@@ -22,10 +24,24 @@ QString inUse(const QString& name, const QString& code) {
            QStringLiteral(" und/oder der Kurzbezeichnung ") + code +
            QStringLiteral(" wurde bereits eingerichtet! Bitte ändern!");
 }
+void expectStop(ScriptedMessageBoxes& boxes, const QString& text) {
+    boxes.expect(text, QStringLiteral("ACHTUNG"), MessageIcon::Stop, MessageButtons::Ok,
+                 MessageAnswer::Ok);
+}
+QString focused(DialogDriver& d) {
+    QWidget* w = d.dialog().focusWidget();
+    return w ? w->objectName() : QString();
+}
+QString textOf(DialogDriver& d, const char* number) {
+    auto* edit = d.control<QLineEdit>(QString::fromLatin1(number));
+    return edit ? edit->text() : QString();
+}
 
+// The shelves Kunst (KU, last number 7) and Romane (RO, 3).
 struct ShelfDialogs : ::testing::Test {
     ShelfList shelves;
     SortedTextCollection names;
+    ScriptedDialogs dialogs;
     void SetUp() override {
         shelves.newShelfList();
         shelves.insertShelf(makeShelf("Romane", "RO", "3"));
@@ -40,8 +56,8 @@ TEST_F(ShelfDialogs, EinrichtenFormHasItsControlsAndCaption) {
     RegalEinrichtenDialog dialog(shelves, nullptr);
     EXPECT_EQ(dialog.objectName(), "REGAL_EINRICHTEN");
     EXPECT_EQ(dialog.windowTitle(), "Regal einrichten");
-    auto* name = control<QLineEdit>(dialog, "4001");
-    auto* code = control<QLineEdit>(dialog, "4002");
+    auto* name = dialog.findChild<QLineEdit*>("4001");
+    auto* code = dialog.findChild<QLineEdit*>("4002");
     ASSERT_TRUE(name && code);
     EXPECT_EQ(name->accessibleName(), "Name:");
     EXPECT_EQ(code->accessibleName(), "Kurzbezeichnung:");
@@ -49,6 +65,21 @@ TEST_F(ShelfDialogs, EinrichtenFormHasItsControlsAndCaption) {
     EXPECT_EQ(code->maxLength(), 2);
     for (const char* n : {"1", "2", "102", "103"})
         EXPECT_NE(dialog.findChild<QWidget*>(n), nullptr) << n;
+}
+
+// Typing goes through the input rules: the shelf-name set and the picture "&&".
+TEST_F(ShelfDialogs, EinrichtenFieldsTakeOnlyTheirCharacters) {
+    RegalEinrichtenDialog dialog(shelves, nullptr);
+    dialogs.expect("REGAL_EINRICHTEN", [](DialogDriver& d) {
+        d.type("4001", "Bücher 7ß-´Ä^");
+        EXPECT_EQ(textOf(d, "4001"), "Bücher -´Ä^");
+        d.type("4002", "k1-");
+        EXPECT_EQ(textOf(d, "4002"), "K");
+        d.retype("4002", "ku");
+        EXPECT_EQ(textOf(d, "4002"), "KU");
+        d.cancel();
+    });
+    runModal(dialog);
 }
 
 // Each refusal names the problem, keeps the dialog open and puts the focus on
@@ -63,58 +94,59 @@ TEST_F(ShelfDialogs, EinrichtenRefusesIncompleteOrTakenInput) {
         {"Lyrik", "A", kMissingCode, "4002"},
         {"Lyrik", "", kMissingCode, "4002"},
         {"KUNST", "AB", inUse("KUNST", "AB"), "4002"},
-        {"Lyrik", "ku", inUse("Lyrik", "ku"), "4002"},
+        {"Lyrik", "ku", inUse("Lyrik", "KU"), "4002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + "/" + c.code.toStdString());
-        ScriptedMessages boxes;
-        boxes.expectStop(c.message);
-        ModalScript script;
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes, c.message);
+        ScriptedDialogs dialogs;
         RegalEinrichtenDialog dialog(shelves, nullptr);
-        script.then([&](QDialog& d) {
-            setEditText(d, "4001", c.name);
-            setEditText(d, "4002", c.code);
-            press(d, "1");
-            EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
-            EXPECT_EQ(focusedControl(d), c.focus);
-            press(d, "2");
+        dialogs.expect("REGAL_EINRICHTEN", [&](DialogDriver& d) {
+            d.focus("2");
+            d.retype("4001", c.name);
+            d.retype("4002", c.code);
+            d.ok();
+            EXPECT_TRUE(d.dialog().isVisible()) << "the dialog stays open";
+            EXPECT_EQ(focused(d), c.focus);
+            d.cancel();
         });
         EXPECT_EQ(runModal(dialog), QDialog::Rejected);
         EXPECT_TRUE(dialog.cancelled());
         EXPECT_EQ(shelves.shelfCount(), 2);
-        EXPECT_EQ(boxes.owners().at(0), &dialog);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].owner, &dialog);
     }
 }
 
 TEST_F(ShelfDialogs, EinrichtenAfterARefusalAnEmptiedNameIsMissingAgain) {
-    ScriptedMessages boxes;
-    boxes.expectStop(inUse("Kunst", "XY")).expectStop(kMissingName);
-    ModalScript script;
+    ScriptedMessageBoxes boxes;
+    expectStop(boxes, inUse("Kunst", "XY"));
+    expectStop(boxes, kMissingName);
     RegalEinrichtenDialog dialog(shelves, nullptr);
-    script.then([](QDialog& d) {
-        setEditText(d, "4001", "Kunst");
-        setEditText(d, "4002", "XY");
-        press(d, "1");
-        setEditText(d, "4001", "");
-        press(d, "1");
-        EXPECT_EQ(focusedControl(d), "4001");
-        press(d, "2");
+    dialogs.expect("REGAL_EINRICHTEN", [](DialogDriver& d) {
+        d.type("4001", "Kunst");
+        d.type("4002", "xy");
+        d.ok();
+        d.retype("4001", "");
+        d.ok();
+        EXPECT_EQ(focused(d), "4001");
+        d.cancel();
     });
     runModal(dialog);
 }
 
 TEST_F(ShelfDialogs, EinrichtenCreatesTheShelfWithNumberZeroAndANewNameList) {
-    ModalScript script;
     RegalEinrichtenDialog dialog(shelves, nullptr);
-    script.then([](QDialog& d) {
-        setEditText(d, "4001", " Alte Drucke");
-        setEditText(d, "4002", "AD");
-        press(d, "1");
+    dialogs.expect("REGAL_EINRICHTEN", [](DialogDriver& d) {
+        d.type("4001", " Alte Drucke");
+        d.type("4002", "ad");
+        d.ok();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
     EXPECT_FALSE(dialog.cancelled());
     ASSERT_EQ(shelves.shelfCount(), 3);
-    // the name as typed, blanks included
+    // the name as typed, blanks included; the code in capitals
     EXPECT_EQ(shelves.collection()->at(0), std::string(" Alte Drucke\bAD\b0"));
     auto list = dialog.takeShelfNames();
     ASSERT_TRUE(list);
@@ -123,12 +155,11 @@ TEST_F(ShelfDialogs, EinrichtenCreatesTheShelfWithNumberZeroAndANewNameList) {
 }
 
 TEST_F(ShelfDialogs, EinrichtenCancelChangesNothing) {
-    ModalScript script;
     RegalEinrichtenDialog dialog(shelves, nullptr);
-    script.then([](QDialog& d) {
-        setEditText(d, "4001", "Lyrik");
-        setEditText(d, "4002", "LY");
-        press(d, "2");
+    dialogs.expect("REGAL_EINRICHTEN", [](DialogDriver& d) {
+        d.type("4001", "Lyrik");
+        d.type("4002", "L");
+        d.cancel();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Rejected);
     EXPECT_TRUE(dialog.cancelled());
@@ -139,17 +170,16 @@ TEST_F(ShelfDialogs, AbbauenOpensWithTheFirstNameAndHandsBackTheChoice) {
     RegalAbbauenDialog dialog(names, "Romane", nullptr);
     EXPECT_EQ(dialog.objectName(), "REGAL_ABBAUEN");
     EXPECT_EQ(dialog.windowTitle(), "Regal abbauen");
-    auto* list = control<QComboBox>(dialog, "4501");
+    auto* list = dialog.findChild<QComboBox*>("4501");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->accessibleName(), "Name:");
     EXPECT_EQ(list->count(), 2);
     EXPECT_FALSE(list->isEditable());
     EXPECT_EQ(list->currentText(), "Kunst");
 
-    ModalScript script;
-    script.then([](QDialog& d) {
-        chooseItem(d, "4501", "Romane");
-        press(d, "1");
+    dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) {
+        d.choose("4501", "Romane");
+        d.ok();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
     EXPECT_FALSE(dialog.cancelled());
@@ -158,8 +188,7 @@ TEST_F(ShelfDialogs, AbbauenOpensWithTheFirstNameAndHandsBackTheChoice) {
 
 TEST_F(ShelfDialogs, AbbauenCancelSetsTheCancelledFlag) {
     RegalAbbauenDialog dialog(names, "", nullptr);
-    ModalScript script;
-    script.then([](QDialog& d) { press(d, "2"); });
+    dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) { d.cancel(); });
     runModal(dialog);
     EXPECT_TRUE(dialog.cancelled());
     EXPECT_TRUE(dialog.chosenName().empty());
@@ -176,17 +205,18 @@ TEST_F(ShelfDialogs, UmbenennenRefusesAMissingOrTakenNameIncludingItsOwnInAnothe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newName.toStdString());
-        ScriptedMessages boxes;
-        boxes.expectStop(c.message);
-        ModalScript script;
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes, c.message);
+        ScriptedDialogs dialogs;
         RegalUmbenennenDialog dialog(shelves, names, "", nullptr);
-        script.then([&](QDialog& d) {
-            EXPECT_EQ(control<QLineEdit>(d, "4500")->text(), "");
-            setEditText(d, "4500", c.newName);
-            press(d, "1");
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(focusedControl(d), "4500");
-            press(d, "2");
+        dialogs.expect("REGAL_UMBENENNEN", [&](DialogDriver& d) {
+            EXPECT_EQ(textOf(d, "4500"), "");
+            d.focus("4501");
+            d.type("4500", c.newName);
+            d.ok();
+            EXPECT_TRUE(d.dialog().isVisible());
+            EXPECT_EQ(focused(d), "4500");
+            d.cancel();
         });
         runModal(dialog);
         EXPECT_TRUE(dialog.cancelled());
@@ -195,16 +225,15 @@ TEST_F(ShelfDialogs, UmbenennenRefusesAMissingOrTakenNameIncludingItsOwnInAnothe
 }
 
 TEST_F(ShelfDialogs, UmbenennenKeepsCodeAndLastNumber) {
-    ModalScript script;
     RegalUmbenennenDialog dialog(shelves, names, "", nullptr);
     EXPECT_EQ(dialog.objectName(), "REGAL_UMBENENNEN");
     EXPECT_EQ(dialog.windowTitle(), "Regal umbenennen");
-    EXPECT_EQ(control<QComboBox>(dialog, "4501")->accessibleName(), "Alter Name:");
-    EXPECT_EQ(control<QLineEdit>(dialog, "4500")->accessibleName(), "Neuer Name:");
-    script.then([](QDialog& d) {
-        chooseItem(d, "4501", "Romane");
-        setEditText(d, "4500", "Belletristik");
-        press(d, "1");
+    EXPECT_EQ(dialog.findChild<QComboBox*>("4501")->accessibleName(), "Alter Name:");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("4500")->accessibleName(), "Neuer Name:");
+    dialogs.expect("REGAL_UMBENENNEN", [](DialogDriver& d) {
+        d.choose("4501", "Romane");
+        d.type("4500", "Belletristik");
+        d.ok();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
     EXPECT_FALSE(dialog.cancelled());

@@ -4,12 +4,13 @@
 #include "FileDialogs.h"
 #include "LibraryFiles.h"
 
-#include "../ScriptedMessages.h"
+#include "MessageScript.h"
 
-#include <deque>
+#include <gtest/gtest.h>
 
 using namespace katalox;
 using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 
@@ -19,33 +20,6 @@ QString saveQuestion(const QString& title) {
     return QStringLiteral("Neu erfaßte bzw. geänderte Werke in die Bibliothek ") + title +
            QStringLiteral(" speichern?");
 }
-
-// Answers the open and save-as dialogs in turn and records what they were asked.
-class ScriptedFileDialogs {
-public:
-    ScriptedFileDialogs() {
-        setFileDialogResponder([this](const FileDialogRequest& r) -> std::optional<QString> {
-            requests.push_back(r);
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected file dialog " << r.caption.toStdString();
-                return std::nullopt;
-            }
-            auto a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    ~ScriptedFileDialogs() {
-        setFileDialogResponder(nullptr);
-        EXPECT_TRUE(answers.empty()) << "a scripted file dialog never came";
-    }
-    ScriptedFileDialogs& choose(std::optional<QString> path) {
-        answers.push_back(std::move(path));
-        return *this;
-    }
-    std::deque<std::optional<QString>> answers;
-    std::vector<FileDialogRequest> requests;
-};
 
 WorkRecord work(std::string_view autoren, std::string_view signatur) {
     WorkRecord w;
@@ -72,7 +46,7 @@ void writeLibrary(MemoryFileSystem& fs, const std::string& worksFile,
         lib.catalogue.markNewWork();
         lib.catalogue.storeWork(work(a, "RO-" + std::to_string(++n)));
     }
-    ASSERT_EQ(saveLibraryFiles(lib, fs, worksFile, shelvesFile), SaveResult::Saved);
+    ASSERT_TRUE(saveLibraryFiles(lib, worksFile, shelvesFile, fs).ok);
 }
 
 struct LibraryCommands : ::testing::Test {
@@ -84,7 +58,7 @@ struct LibraryCommands : ::testing::Test {
     void openOld() {
         writeLibrary(fs, "/daten/ALT.KXB", "/daten/ALT.KXR", {"Alt1", "Alt2"});
         ScriptedFileDialogs dialogs;
-        dialogs.choose(QStringLiteral("/daten/ALT.KXB"));
+        dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/ALT.KXB"));
         commands.bibliothekOeffnen();
         ASSERT_EQ(host.works, "/daten/ALT.KXB");
     }
@@ -110,16 +84,16 @@ TEST_F(LibraryCommands, NeueBibliothekAsksAboutLabelsThenAboutSaving) {
     host.newSigs->insert("RO-9");
     host.modifiedFlag = true;
     {
-        ScriptedMessages boxes;
-        boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::No);
+        ScriptedMessageBoxes boxes;
+        expectQuestion(boxes, kLabelReminder, "ACHTUNG", MessageAnswer::No);
         commands.neueBibliothek();
     }
     EXPECT_EQ(host.works, "/daten/ALT.KXB") << "No to the reminder stops before the save question";
     EXPECT_TRUE(host.modifiedFlag);
 
-    ScriptedMessages boxes;
-    boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::Yes)
-        .expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kLabelReminder, "ACHTUNG", MessageAnswer::Yes);
+    expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No);
     commands.neueBibliothek();
     EXPECT_EQ(host.works, "BUECHER.KXB");
     EXPECT_FALSE(host.modifiedFlag);
@@ -132,10 +106,8 @@ TEST_F(LibraryCommands, OpenCancelledChangesNothingAndAsksNothing) {
     host.modifiedFlag = true;
     host.newSigs->insert("RO-9");
     ScriptedFileDialogs dialogs;
-    dialogs.choose(std::nullopt);
+    dialogs.expectOpen(QStringLiteral("*.KXB"), std::nullopt);
     commands.bibliothekOeffnen();
-    EXPECT_EQ(dialogs.requests.at(0).caption, "Datei öffnen");
-    EXPECT_EQ(dialogs.requests.at(0).initialSpec, "*.KXB");
     EXPECT_TRUE(host.modifiedFlag);
     EXPECT_EQ(works(), 2);
 }
@@ -143,10 +115,10 @@ TEST_F(LibraryCommands, OpenCancelledChangesNothingAndAsksNothing) {
 TEST_F(LibraryCommands, OpenReadsBothFilesAndShowsTheFirstWork) {
     writeLibrary(fs, "/daten/KUNST.KXB", "/daten/KUNST.KXR", {"Zola", "Mann", "Goethe"});
     host.newSigs->insert("XX-1");
-    ScriptedMessages boxes;
-    boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::Yes);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kLabelReminder, "ACHTUNG", MessageAnswer::Yes);
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/KUNST.KXB"));
+    dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/KUNST.KXB"));
     commands.bibliothekOeffnen();
     EXPECT_EQ(host.works, "/daten/KUNST.KXB");
     EXPECT_EQ(host.shelves, "/daten/KUNST.KXR");
@@ -162,7 +134,7 @@ TEST_F(LibraryCommands, OpenReadsBothFilesAndShowsTheFirstWork) {
 TEST_F(LibraryCommands, OpenFindsTheShelvesFileIgnoringLetterCase) {
     writeLibrary(fs, "/daten/kunst.kxb", "/daten/Kunst.Kxr", {"Mann"});
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/kunst.kxb"));
+    dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/kunst.kxb"));
     commands.bibliothekOeffnen();
     EXPECT_EQ(host.shelves, "/daten/Kunst.Kxr");
     EXPECT_EQ(host.lib.shelves.shelfCount(), 1);
@@ -173,11 +145,11 @@ TEST_F(LibraryCommands, AWorksFileThatCannotBeReadBringsThePreviousLibraryBack) 
     openOld();
     host.modifiedFlag = true;
     fs.setFile("/daten/KAPUTT.KXB", "\x01\x02");
-    ScriptedMessages boxes;
-    boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No)
-        .expectStop("Die Bibliothek KAPUTT.KXB konnte nicht geöffnet werden!", "FEHLER");
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No);
+    expectStop(boxes, "Die Bibliothek KAPUTT.KXB konnte nicht geöffnet werden!", "FEHLER");
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/KAPUTT.KXB"));
+    dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/KAPUTT.KXB"));
     commands.bibliothekOeffnen();
     EXPECT_EQ(host.works, "/daten/ALT.KXB");
     EXPECT_EQ(works(), 2);
@@ -189,11 +161,12 @@ TEST_F(LibraryCommands, AMissingShelvesFileIsNamedAndThePreviousLibraryComesBack
     openOld();
     writeLibrary(fs, "/daten/NEU.KXB", "/daten/NEU.KXR", {"Neu"});
     fs.remove("/daten/NEU.KXR");
-    ScriptedMessages boxes;
-    boxes.expectStop(
-        "Die Regale der Bibliothek konnten nicht aus der Datei NEU.KXR geöffnet werden!", "FEHLER");
+    ScriptedMessageBoxes boxes;
+    expectStop(boxes,
+               "Die Regale der Bibliothek konnten nicht aus der Datei NEU.KXR geöffnet werden!",
+               "FEHLER");
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/NEU.KXB"));
+    dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/NEU.KXB"));
     commands.bibliothekOeffnen();
     EXPECT_EQ(host.works, "/daten/ALT.KXB");
     EXPECT_EQ(host.shelves, "/daten/ALT.KXR");
@@ -202,10 +175,10 @@ TEST_F(LibraryCommands, AMissingShelvesFileIsNamedAndThePreviousLibraryComesBack
 }
 
 TEST_F(LibraryCommands, AFirstOpenOfAMissingFileLeavesNoLibrary) {
-    ScriptedMessages boxes;
-    boxes.expectStop("Die Bibliothek FEHLT.KXB konnte nicht geöffnet werden!", "FEHLER");
+    ScriptedMessageBoxes boxes;
+    expectStop(boxes, "Die Bibliothek FEHLT.KXB konnte nicht geöffnet werden!", "FEHLER");
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/FEHLT.KXB"));
+    dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/FEHLT.KXB"));
     commands.bibliothekOeffnen();
     EXPECT_FALSE(host.lib.catalogue.exists());
     EXPECT_EQ(host.updateCommandsCalls, 0);
@@ -217,10 +190,8 @@ TEST_F(LibraryCommands, SpeichernAddsTheExtensionAndDerivesTheShelvesFile) {
     host.lib.shelves.insertShelf(makeShelf("Romane", "RO"));
     host.modifiedFlag = true;
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/KATALOG"));
+    dialogs.expectSaveAs(QStringLiteral("BUECHER.KXB"), QStringLiteral("/daten/KATALOG"));
     commands.bibliothekSpeichern();
-    EXPECT_EQ(dialogs.requests.at(0).caption, "Speichern unter");
-    EXPECT_EQ(dialogs.requests.at(0).initialSpec, "BUECHER.KXB");
     EXPECT_EQ(host.works, "/daten/KATALOG.KXB");
     EXPECT_EQ(host.shelves, "/daten/KATALOG.KXR");
     EXPECT_EQ(fs.file("/daten/KATALOG.KXB").value_or(""),
@@ -237,24 +208,24 @@ TEST_F(LibraryCommands, SpeichernOverAnExistingLibraryAsksFirst) {
     const std::string before = *fs.file("/daten/ANDERE.KXB");
     host.modifiedFlag = true;
     {
-        ScriptedMessages boxes;
-        boxes.expectQuestion(
-            "Die Bibliothek ANDERE.KXB existiert bereits! Soll sie überschrieben werden???",
+        ScriptedMessageBoxes boxes;
+        expectQuestion(
+            boxes, "Die Bibliothek ANDERE.KXB existiert bereits! Soll sie überschrieben werden???",
             "Überschreiben", MessageAnswer::No);
         ScriptedFileDialogs dialogs;
-        dialogs.choose(QStringLiteral("/daten/ANDERE.KXB"));
+        dialogs.expectSaveAs(QStringLiteral("/daten/ALT.KXB"), QStringLiteral("/daten/ANDERE.KXB"));
         commands.bibliothekSpeichern();
     }
     EXPECT_EQ(*fs.file("/daten/ANDERE.KXB"), before);
     EXPECT_EQ(host.works, "/daten/ALT.KXB");
     EXPECT_TRUE(host.modifiedFlag);
 
-    ScriptedMessages boxes;
-    boxes.expectQuestion(
-        "Die Bibliothek ANDERE.KXB existiert bereits! Soll sie überschrieben werden???",
-        "Überschreiben", MessageAnswer::Yes);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes,
+                   "Die Bibliothek ANDERE.KXB existiert bereits! Soll sie überschrieben werden???",
+                   "Überschreiben", MessageAnswer::Yes);
     ScriptedFileDialogs dialogs;
-    dialogs.choose(QStringLiteral("/daten/ANDERE.KXB"));
+    dialogs.expectSaveAs(QStringLiteral("/daten/ALT.KXB"), QStringLiteral("/daten/ANDERE.KXB"));
     commands.bibliothekSpeichern();
     EXPECT_EQ(*fs.file("/daten/ANDERE.KXB"), *fs.file("/daten/ALT.KXB"));
     EXPECT_FALSE(host.modifiedFlag);
@@ -264,7 +235,7 @@ TEST_F(LibraryCommands, SpeichernCancelledShowsNoStatusAndKeepsTheNames) {
     openOld();
     host.statuses.clear();
     ScriptedFileDialogs dialogs;
-    dialogs.choose(std::nullopt);
+    dialogs.expectSaveAs(QStringLiteral("/daten/ALT.KXB"), std::nullopt);
     commands.bibliothekSpeichern();
     EXPECT_EQ(host.works, "/daten/ALT.KXB");
     ASSERT_EQ(host.statuses.size(), 1u);
@@ -287,18 +258,24 @@ TEST_F(LibraryCommands, AFailedSaveLeavesBothOldFilesAndTheModifiedFlag) {
         int n;
         QString message;
     } const cases[] = {
-        {FaultyFileSystem::Step::Write, 1,
+        {FaultyFileSystem::Step::Create, 1,
+         "Die Regale der Bibliothek konnten nicht in die Datei /daten/ALT.KXR gespeichert werden!"},
+        {FaultyFileSystem::Step::Write, 2,
          "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!"},
         {FaultyFileSystem::Step::Sync, 2,
-         "Die Regale der Bibliothek konnten nicht in die Datei /daten/ALT.KXR gespeichert werden!"},
+         "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!"},
+        // the works file fails after the shelves file was already in place
+        {FaultyFileSystem::Step::Rename, 2,
+         "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         faulty.resetCounts();
+        faulty.clearFailures();
         faulty.failAt(c.step, c.n);
         host.modifiedFlag = true;
-        ScriptedMessages boxes;
-        boxes.expectStop(c.message, "FEHLER");
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes, c.message, "FEHLER");
         EXPECT_FALSE(commands.saveLibrary());
         EXPECT_TRUE(host.modifiedFlag);
         EXPECT_EQ(*fs.file("/daten/ALT.KXB"), oldWorks);
@@ -311,16 +288,16 @@ TEST_F(LibraryCommands, CloseCheckAsksAboutLabelsAndSaving) {
     openOld();
     host.newSigs->insert("RO-3");
     {
-        ScriptedMessages boxes;
-        boxes.expectQuestion(kLabelReminder, "ACHTUNG", MessageAnswer::No);
+        ScriptedMessageBoxes boxes;
+        expectQuestion(boxes, kLabelReminder, "ACHTUNG", MessageAnswer::No);
         EXPECT_FALSE(commands.closeCheck());
     }
     host.newSigs->removeAll();
     host.modifiedFlag = true;
     {
-        ScriptedMessages boxes;
-        boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Cancel,
-                             MessageButtons::YesNoCancel);
+        ScriptedMessageBoxes boxes;
+        expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Cancel,
+                       MessageButtons::YesNoCancel);
         EXPECT_FALSE(commands.closeCheck());
         EXPECT_TRUE(host.modifiedFlag);
         EXPECT_TRUE(host.lib.catalogue.exists());
@@ -329,9 +306,9 @@ TEST_F(LibraryCommands, CloseCheckAsksAboutLabelsAndSaving) {
     host.lib.catalogue.markNewWork();
     host.lib.catalogue.storeWork(work("Neu", "RO-3"));
     {
-        ScriptedMessages boxes;
-        boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No,
-                             MessageButtons::YesNoCancel);
+        ScriptedMessageBoxes boxes;
+        expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No,
+                       MessageButtons::YesNoCancel);
         EXPECT_TRUE(commands.closeCheck());
         EXPECT_FALSE(host.modifiedFlag);
         EXPECT_FALSE(host.lib.catalogue.exists());
@@ -344,12 +321,12 @@ TEST_F(LibraryCommands, CloseCheckWithYesSavesBothFiles) {
     host.lib.catalogue.markNewWork();
     host.lib.catalogue.storeWork(work("Neu", "RO-3"));
     host.modifiedFlag = true;
-    ScriptedMessages boxes;
-    boxes.expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,
-                         MessageButtons::YesNoCancel);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,
+                   MessageButtons::YesNoCancel);
     EXPECT_TRUE(commands.closeCheck());
     Catalogue reread;
-    ASSERT_TRUE(loadCatalogue(reread, fs, "/daten/ALT.KXB"));
+    ASSERT_TRUE(loadCatalogue(reread, "/daten/ALT.KXB", fs));
     EXPECT_EQ(reread.cataloguePosition().count, 3);
 }
 
@@ -359,12 +336,11 @@ TEST_F(LibraryCommands, CloseCheckReportsAFailedSaveAndStaysOpen) {
     host.modifiedFlag = true;
     FaultyFileSystem faulty(fs);
     host.files = &faulty;
-    faulty.failAt(FaultyFileSystem::Step::Create, 1);
-    ScriptedMessages boxes;
-    boxes
-        .expectQuestion(saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,
-                        MessageButtons::YesNoCancel)
-        .expectStop("Die Bibliothek ALT.KXB konnte nicht gespeichert werden!", "FEHLER");
+    faulty.failAt(FaultyFileSystem::Step::Create, 2);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,
+                   MessageButtons::YesNoCancel);
+    expectStop(boxes, "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!", "FEHLER");
     EXPECT_FALSE(commands.closeCheck());
     EXPECT_TRUE(host.modifiedFlag);
     EXPECT_TRUE(host.lib.catalogue.exists());

@@ -1,27 +1,28 @@
 #include "EditingCommands.h"
 #include "FakeHost.h"
 
-#include "../ModalScript.h"
-#include "../ScriptedMessages.h"
+#include "MessageScript.h"
+
+#include <gtest/gtest.h>
 
 using namespace katalox;
 using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 
 struct ShelfCommands : ::testing::Test {
     FakeHost host;
     EditingCommands commands{host};
-    ModalScript script;
+    ScriptedDialogs dialogs;
 
     void SetUp() override { commands.neueBibliothek(); }
 
     void createShelf(const QString& name, const QString& code) {
-        script.then([=](QDialog& d) {
-            EXPECT_EQ(d.objectName(), "REGAL_EINRICHTEN");
-            setEditText(d, "4001", name);
-            setEditText(d, "4002", code);
-            press(d, "1");
+        dialogs.expect("REGAL_EINRICHTEN", [=](DialogDriver& d) {
+            d.type("4001", name);
+            d.type("4002", code);
+            d.ok();
         });
         commands.regalEinrichten();
     }
@@ -47,7 +48,7 @@ TEST_F(ShelfCommands, EinrichtenAddsTheShelfAndMarksTheLibrary) {
 }
 
 TEST_F(ShelfCommands, EinrichtenCancelledChangesNothing) {
-    script.then([](QDialog& d) { press(d, "2"); });
+    dialogs.expect("REGAL_EINRICHTEN", [](DialogDriver& d) { d.cancel(); });
     const int updates = host.updateCommandsCalls;
     commands.regalEinrichten();
     EXPECT_EQ(host.lib.shelves.shelfCount(), 0);
@@ -67,24 +68,23 @@ TEST_F(ShelfCommands, AbbauenRefusesAShelfThatHoldsAWork) {
     host.lib.catalogue.storeWork(w);
     host.modifiedFlag = false;
 
-    ScriptedMessages boxes;
-    boxes.expectStop("Das Regal Romane kann erst dann abgebaut werden, wenn sich kein Werk mehr "
-                     "auf dem Regal befindet!");
-    script.then([](QDialog& d) {
-        EXPECT_EQ(d.objectName(), "REGAL_ABBAUEN");
-        chooseItem(d, "4501", "Romane");
-        press(d, "1");
+    ScriptedMessageBoxes boxes;
+    expectStop(boxes, "Das Regal Romane kann erst dann abgebaut werden, wenn sich kein Werk mehr "
+                      "auf dem Regal befindet!");
+    dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) {
+        d.choose("4501", "Romane");
+        d.ok();
     });
     commands.regalAbbauen();
     EXPECT_EQ(host.lib.shelves.shelfCount(), 2);
     EXPECT_FALSE(host.modifiedFlag);
-    EXPECT_EQ(boxes.owners().at(0), host.owner);
+    EXPECT_EQ(boxes.shown().at(0).owner, host.owner);
 }
 
 TEST_F(ShelfCommands, AbbauenOfTheLastShelfLeavesNoShelves) {
     createShelf("Romane", "RO");
     host.modifiedFlag = false;
-    script.then([](QDialog& d) { press(d, "1"); });
+    dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) { d.ok(); });
     commands.regalAbbauen();
     EXPECT_EQ(host.lib.shelves.shelfCount(), 0);
     EXPECT_TRUE(host.names->empty());
@@ -95,9 +95,9 @@ TEST_F(ShelfCommands, UmbenennenKeepsTheCallNumbersAndTheComboShowsTheNewName) {
     createShelf("Romane", "RO");
     ASSERT_EQ(insertWork("Mann", "Romane"), "RO-1");
     host.modifiedFlag = false;
-    script.then([](QDialog& d) {
-        setEditText(d, "4500", "Belletristik");
-        press(d, "1");
+    dialogs.expect("REGAL_UMBENENNEN", [](DialogDriver& d) {
+        d.type("4500", "Belletristik");
+        d.ok();
     });
     commands.regalUmbenennen();
     EXPECT_TRUE(host.modifiedFlag);
@@ -115,10 +115,9 @@ struct GeheZuCommand : ShelfCommands {
         host.showWorkCalls = 0;
     }
     void goTo(const QString& text, const char* button = "1") {
-        script.then([=](QDialog& d) {
-            EXPECT_EQ(d.objectName(), "GEHEZU");
-            setEditText(d, "3031", text);
-            press(d, button);
+        dialogs.expect("GEHEZU", [=](DialogDriver& d) {
+            d.type("3031", text);
+            d.press(button);
         });
         commands.geheZu();
     }
@@ -135,8 +134,8 @@ TEST_F(GeheZuCommand, FindsTheWholeCallNumberIgnoringLetterCase) {
 
 TEST_F(GeheZuCommand, AnUnknownCallNumberIsReportedAndTheWorkStays) {
     goTo("AB-11");
-    ScriptedMessages boxes;
-    boxes.expectStop("Kein Werk mit der Signatur AB- in der Bibliothek BUECHER.KXB vorhanden!");
+    ScriptedMessageBoxes boxes;
+    expectStop(boxes, "Kein Werk mit der Signatur AB- in der Bibliothek BUECHER.KXB vorhanden!");
     goTo("AB-");
     EXPECT_EQ(host.lastStatus(), Status::SignaturNotFound);
     EXPECT_EQ(fieldText(host.currentRecord, WorkField::Signatur), "AB-11");
@@ -156,11 +155,8 @@ TEST_F(GeheZuCommand, CancelOrAnEmptyTextOnlyRewritesTheFields) {
 TEST(UeberProgramm, RunsTheAboutBox) {
     FakeHost host;
     EditingCommands commands(host);
-    ModalScript script;
-    script.then([](QDialog& d) {
-        EXPECT_EQ(d.objectName(), "ABOUTBOX");
-        press(d, "1");
-    });
+    ScriptedDialogs dialogs;
+    dialogs.expect("ABOUTBOX", [](DialogDriver& d) { d.ok(); });
     EXPECT_TRUE(commands.dispatch(106));
     EXPECT_FALSE(commands.dispatch(301)) << "browsing is not handled here";
 }

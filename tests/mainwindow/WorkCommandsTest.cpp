@@ -1,10 +1,13 @@
 #include "EditingCommands.h"
 #include "FakeHost.h"
 
-#include "../ScriptedMessages.h"
+#include "MessageScript.h"
+
+#include <gtest/gtest.h>
 
 using namespace katalox;
 using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 
@@ -75,9 +78,9 @@ TEST_F(WorkCommands, YearMustLieBetween1700And3000) {
                        {"3001", false}, {"999", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jahr);
-        ScriptedMessages boxes;
+        ScriptedMessageBoxes boxes;
         if (!c.accepted)
-            boxes.expectStop(kYearMessage);
+            expectStop(boxes, kYearMessage);
         const int before = works();
         commands.anlegen();
         // Titel missing too: the year message must come first.
@@ -103,8 +106,8 @@ TEST_F(WorkCommands, MissingRequiredDataIsRefusedAfterTrimmingTheFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.autoren) + "|" + c.titel + "|" + c.ort + "|" + c.verlag);
-        ScriptedMessages boxes;
-        boxes.expectStop(kMissingData);
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes, kMissingData);
         commands.anlegen();
         host.type(c.autoren, c.titel, "1950", c.ort, c.verlag);
         setField(host.fields, WorkField::Bemerkung, "  Notiz  ");
@@ -116,8 +119,9 @@ TEST_F(WorkCommands, MissingRequiredDataIsRefusedAfterTrimmingTheFields) {
         EXPECT_EQ(lastNumber("Comics"), 7);
         // the trimmed texts were written back into the field edits
         EXPECT_EQ(fieldText(host.fields, WorkField::Bemerkung), "Notiz");
-        if (std::string(c.titel) == "    ")
+        if (std::string(c.titel) == "    ") {
             EXPECT_EQ(fieldText(host.fields, WorkField::Titel), "");
+        }
     }
 }
 
@@ -136,13 +140,13 @@ TEST_F(WorkCommands, NewWorksAreNumberedPerShelfAndNumbersAreNeverReused) {
 
     // delete AB-2 (Beta is current after its insertion? go there explicitly)
     ASSERT_EQ(host.lib.catalogue.findWorkBySignatur("AB-2", host.currentRecord), Status::Ok);
-    ScriptedMessages boxes;
-    boxes.expectQuestion(
-        "Soll das aktuelle Werk mit der Signatur AB-2 tatsächlich aus der Bibliothek "
-        "BUECHER.KXB gelöscht werden?",
-        "Löschen", MessageAnswer::Yes);
-    boxes.expectInfo("Vergessen Sie bitte nicht, die Buch-Etikette mit der Signatur AB-2 vom "
-                     "betreffenden Buch zu entfernen!");
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes,
+                   "Soll das aktuelle Werk mit der Signatur AB-2 tatsächlich aus der Bibliothek "
+                   "BUECHER.KXB gelöscht werden?",
+                   "Löschen", MessageAnswer::Yes);
+    expectInfo(boxes, "Vergessen Sie bitte nicht, die Buch-Etikette mit der Signatur AB-2 vom "
+                      "betreffenden Buch zu entfernen!");
     commands.loeschen();
     EXPECT_EQ(works(), 2);
     EXPECT_EQ(host.newSigs->count(), 3) << "deleting leaves the label list alone";
@@ -180,9 +184,9 @@ TEST_F(WorkCommands, MovingAWorkRenumbersItAndRemindsOfTheLabel) {
     insert("Beta");
     insert("Gamma"); // AB-3, current
     host.newSigs->removeAll();
-    ScriptedMessages boxes;
-    boxes.expectQuestion(kMoveQuestion, "ACHTUNG ", MessageAnswer::Yes);
-    boxes.expectInfo(moveReminder("AB-3", "CD-8"));
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::Yes);
+    expectInfo(boxes, moveReminder("AB-3", "CD-8"));
     host.combo = "Comics";
     commands.einfuegen();
     EXPECT_EQ(works(), 3);
@@ -200,8 +204,8 @@ TEST_F(WorkCommands, DecliningTheMoveStoresNothingButMarksTheLibrary) {
     insert("Alpha");
     host.modifiedFlag = false;
     setField(host.fields, WorkField::Titel, "Geändert");
-    ScriptedMessages boxes;
-    boxes.expectQuestion(kMoveQuestion, "ACHTUNG ", MessageAnswer::No);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::No);
     host.combo = "Comics";
     commands.einfuegen();
     WorkRecord stored;
@@ -244,8 +248,8 @@ TEST_F(WorkCommands, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUn
     // a moved work
     ASSERT_EQ(host.lib.catalogue.firstWork(host.currentRecord), Status::Ok);
     host.showWork();
-    ScriptedMessages boxes;
-    boxes.expectQuestion(kMoveQuestion, "ACHTUNG ", MessageAnswer::Yes);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::Yes);
     host.combo = "Comics";
     commands.einfuegen();
     EXPECT_EQ(host.lastStatus(), Status::WorksFull);
@@ -263,8 +267,8 @@ TEST_F(WorkCommands, AShelfAtNumber32767RefusesTheNextCallNumber) {
         "Auf dem Regal Comics können keine weiteren Signaturen vergeben werden, denn seine "
         "laufende Nummer hat den Höchstwert 32767 erreicht! Bitte wählen Sie ein anderes Regal.");
     {
-        ScriptedMessages boxes;
-        boxes.expectStop(message);
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes, message);
         commands.anlegen();
         host.type("Neu", "Titel", "1990", "Ort", "Verlag");
         host.combo = "Comics";
@@ -277,8 +281,9 @@ TEST_F(WorkCommands, AShelfAtNumber32767RefusesTheNextCallNumber) {
     // the same for a move
     insert("Alpha");
     host.modifiedFlag = false;
-    ScriptedMessages boxes;
-    boxes.expectQuestion(kMoveQuestion, "ACHTUNG ", MessageAnswer::Yes).expectStop(message);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::Yes);
+    expectStop(boxes, message);
     host.combo = "Comics";
     commands.einfuegen();
     EXPECT_EQ(fieldText(host.currentRecord, WorkField::Signatur), "AB-1");
@@ -305,11 +310,11 @@ TEST_F(WorkCommands, AWorkWithoutCallNumberNeverReplacesTheWorkShownBefore) {
 TEST_F(WorkCommands, LoeschenAsksAndOnNoChangesNothing) {
     insert("Alpha");
     host.modifiedFlag = false;
-    ScriptedMessages boxes;
-    boxes.expectQuestion(
-        "Soll das aktuelle Werk mit der Signatur AB-1 tatsächlich aus der Bibliothek "
-        "BUECHER.KXB gelöscht werden?",
-        "Löschen", MessageAnswer::No);
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes,
+                   "Soll das aktuelle Werk mit der Signatur AB-1 tatsächlich aus der Bibliothek "
+                   "BUECHER.KXB gelöscht werden?",
+                   "Löschen", MessageAnswer::No);
     commands.loeschen();
     EXPECT_EQ(works(), 1);
     EXPECT_FALSE(host.modifiedFlag);
@@ -317,13 +322,13 @@ TEST_F(WorkCommands, LoeschenAsksAndOnNoChangesNothing) {
 
 TEST_F(WorkCommands, DeletingTheOnlyWorkLeavesEmptyFields) {
     insert("Alpha");
-    ScriptedMessages boxes;
-    boxes.expectQuestion(
-        "Soll das aktuelle Werk mit der Signatur AB-1 tatsächlich aus der Bibliothek "
-        "BUECHER.KXB gelöscht werden?",
-        "Löschen", MessageAnswer::Yes);
-    boxes.expectInfo("Vergessen Sie bitte nicht, die Buch-Etikette mit der Signatur AB-1 vom "
-                     "betreffenden Buch zu entfernen!");
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes,
+                   "Soll das aktuelle Werk mit der Signatur AB-1 tatsächlich aus der Bibliothek "
+                   "BUECHER.KXB gelöscht werden?",
+                   "Löschen", MessageAnswer::Yes);
+    expectInfo(boxes, "Vergessen Sie bitte nicht, die Buch-Etikette mit der Signatur AB-1 vom "
+                      "betreffenden Buch zu entfernen!");
     const int updates = host.updateCommandsCalls;
     commands.loeschen();
     WorkRecord zero;
