@@ -77,11 +77,14 @@ bool splitSignatur(std::string_view sig, std::string& code, int& number) {
 } // namespace
 
 int runCheck(const Args& args, Io& io) {
-    using namespace katalox;
     if (args.size() != 1)
         return usage(io, "check");
-    PosixFileSystem fs;
-    const std::string& worksPath = args[0];
+    katalox::PosixFileSystem fs;
+    return checkPair(args[0], fs, io);
+}
+
+int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
+    using namespace katalox;
     const std::string shelvesPath = locateShelvesFile(worksPath, fs);
     std::vector<std::string> problems;
     FileCheck works, shelves;

@@ -6,12 +6,16 @@
 namespace kxtool {
 
 int runDump(const Args& args, Io& io) {
-    using namespace katalox;
     if (args.size() != 1)
         return usage(io, "dump");
-    PosixFileSystem fs;
+    katalox::PosixFileSystem fs;
+    return dumpPair(args[0], fs, io);
+}
+
+int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
+    using namespace katalox;
     Library library;
-    if (!loadPair(args[0], library, io, fs))
+    if (!loadPair(worksPath, library, io, fs))
         return 1;
 
     std::string text = csvRecord({"Name", "Kurzbezeichnung", "LetzteNummer"});

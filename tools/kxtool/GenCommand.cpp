@@ -37,12 +37,12 @@ const char* const kFirstNames[] = {"J\xFCrgen", "K\xE4the", "G\xFCnter", "B\xE4r
                                    "Dieter",    "Ingrid",   "Sm\xE4la",  "\xD6mer",   "Elke"};
 const char* const kLastNames[] = {"M\xFCller",
                                   "Wei\xDF",
-                                  "Sch\xE4"
-                                  "fer",
+                                  ("Sch\xE4"
+                                   "fer"),
                                   "B\xF6hm",
                                   "K\xF6hler",
-                                  "Gro\xDF"
-                                  "mann",
+                                  ("Gro\xDF"
+                                   "mann"),
                                   "Hoffmann",
                                   "Schulz",
                                   "Kr\xFCger",
@@ -58,8 +58,8 @@ const char* const kLastNames[] = {"M\xFCller",
                                   "Kleinschmidt",
                                   "Vo\xDF"};
 const char* const kTitleStarts[] = {"Die Geschichte der",
-                                    "\xDC"
-                                    "ber die",
+                                    ("\xDC"
+                                     "ber die"),
                                     "Handbuch der",
                                     "Einf\xFChrung in die",
                                     "Briefe an die",
@@ -70,35 +70,35 @@ const char* const kTitleStarts[] = {"Die Geschichte der",
                                     "Erinnerungen an die"};
 const char* const kTitleEnds[] = {"Stadtbaukunst",
                                   "M\xFChlen am Rhein",
-                                  "Gr\xE4"
-                                  "ber Thrakiens",
+                                  ("Gr\xE4"
+                                   "ber Thrakiens"),
                                   "Seefahrt",
                                   "Orgelbauer",
-                                  "K\xFC"
-                                  "chenkr\xE4uter",
-                                  "Stra\xDF"
-                                  "enbahnen",
+                                  ("K\xFC"
+                                   "chenkr\xE4uter"),
+                                  ("Stra\xDF"
+                                   "enbahnen"),
                                   "B\xFCrgerh\xE4user",
                                   "Vogelwelt",
                                   "\xC4lteren Malerei",
                                   "Uhrmacherei",
-                                  "Fl\xF6\xDF"
-                                  "erei"};
+                                  ("Fl\xF6\xDF"
+                                   "erei")};
 const char* const kPlaces[] = {"M\xFCnchen",
                                "K\xF6ln",
                                "D\xFCsseldorf",
                                "W\xFCrzburg",
-                               "L\xFC"
-                               "beck",
+                               ("L\xFC"
+                                "beck"),
                                "G\xF6ttingen",
-                               "T\xFC"
-                               "bingen",
+                               ("T\xFC"
+                                "bingen"),
                                "Berlin",
                                "Hamburg",
                                "Stuttgart",
                                "N\xFCrnberg",
-                               "Osnabr\xFC"
-                               "ck"};
+                               ("Osnabr\xFC"
+                                "ck")};
 const char* const kPublishers[] = {"Verlag Gr\xFCnwald",
                                    "H\xF6rbach & S\xF6hne",
                                    "Edition Lindenhof",
@@ -106,13 +106,13 @@ const char* const kPublishers[] = {"Verlag Gr\xFCnwald",
                                    "Buchverlag Sp\xE4th",
                                    "Wiesengrund Verlag",
                                    "Kr\xE4mer & Co.",
-                                   "Br\xFC"
-                                   "ckenverlag",
+                                   ("Br\xFC"
+                                    "ckenverlag"),
                                    "Neue Druckerei Ahlen"};
 const char* const kKeywords[] = {"Geschichte",
                                  "B\xFCrgertum",
-                                 "St\xE4"
-                                 "dtebau",
+                                 ("St\xE4"
+                                  "dtebau"),
                                  "Architektur",
                                  "Naturkunde",
                                  "Musik",
@@ -120,28 +120,28 @@ const char* const kKeywords[] = {"Geschichte",
                                  "Philosophie",
                                  "Malerei",
                                  "Handwerk",
-                                 "Stra\xDF"
-                                 "enbahn",
+                                 ("Stra\xDF"
+                                  "enbahn"),
                                  "Kochkunst",
                                  "Lyrik",
                                  "Briefe",
                                  "M\xE4rchen"};
 const char* const kRemarks[] = {"Erstausgabe.\r\nMit Widmung des Verfassers.",
-                                "Einband leicht besch\xE4"
-                                "digt.",
+                                ("Einband leicht besch\xE4"
+                                 "digt."),
                                 "Aus dem Nachla\xDF von Frau Dr. Kr\xFCger.",
                                 "Mit zahlreichen Abbildungen.\r\nKarten fehlen.",
-                                "Geschenk der Stadtb\xFC"
-                                "cherei."};
+                                ("Geschenk der Stadtb\xFC"
+                                 "cherei.")};
 const char* const kFiller[] = {"und",
                                "der",
                                "die",
                                "neue",
                                "alte",
-                               "s\xFC"
-                               "dliche",
-                               "gro\xDF"
-                               "e",
+                               ("s\xFC"
+                                "dliche"),
+                               ("gro\xDF"
+                                "e"),
                                "Zeit",
                                "Welt",
                                "Rhein",
@@ -153,22 +153,22 @@ struct ShelfSeed {
     const char* code;
 };
 const ShelfSeed kShelves[] = {{"Romane", "RO"},
-                              {"Sachb\xFC"
-                               "cher",
+                              {("Sachb\xFC"
+                                "cher"),
                                "SB"},
                               {"Zeitschriften", "ZS"},
                               {"Lyrik", "LY"},
                               {"Kunst & Architektur", "KA"},
                               {"Geschichte", "GE"},
                               {"Naturwissenschaften", "NW"},
-                              {"Kinderb\xFC"
-                               "cher",
+                              {("Kinderb\xFC"
+                                "cher"),
                                "KI"},
                               {"Reisef\xFChrer", "RF"},
                               {"Philosophie", "PH"},
                               {"Musik", "MU"},
-                              {"W\xF6rterb\xFC"
-                               "cher",
+                              {("W\xF6rterb\xFC"
+                                "cher"),
                                "WB"}};
 constexpr int kShelfSeeds = sizeof kShelves / sizeof kShelves[0];
 constexpr int kMaxGenShelves = 26 * 26;

@@ -33,4 +33,8 @@ std::string csvRecord(const std::vector<std::string>& fields);
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
               katalox::FileSystem& fs);
 
+// The work of `dump` and `check` on a pair reached through `fs`.
+int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
+int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
+
 } // namespace kxtool

@@ -1,0 +1,165 @@
+// Loading, saving and the catalogue scans on a full catalogue of the longest
+// works (16379 packed works of 593 characters: a works file of 9,745,514
+// bytes), with the baseline the loading is measured against: reading the
+// same file into memory and splitting it into its entries, nothing else.
+#include "LibraryFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace katalox;
+
+namespace {
+
+// Work i in catalogue order, every field filled to its width.
+WorkRecord longestWork(int i) {
+    WorkRecord r;
+    r.clear();
+    char key[16];
+    std::snprintf(key, sizeof key, "%05d ", i);
+    const auto fill = [&r](WorkField f, std::string text, char pad) {
+        text.resize(fieldWidth(f) - 1, pad);
+        setField(r, f, text);
+    };
+    fill(WorkField::Autoren, std::string("Autor ") + key + "M\xFCller, J\xFCrgen", '.');
+    fill(WorkField::Titel,
+         "Die Geschichte der Stra\xDF"
+         "enbahn ",
+         'x');
+    fill(WorkField::Jahr, "1999", '9');
+    fill(WorkField::Ort, "W\xFCrzburg ", 'o');
+    fill(WorkField::Verlag, "Verlag Gr\xFCnwald ", 'v');
+    fill(WorkField::Herausgeber, "K\xE4the Wei\xDF, ", 'h');
+    fill(WorkField::Schlagworte,
+         "Geschichte, St\xE4"
+         "dtebau, ",
+         's');
+    fill(WorkField::Bemerkung, "Erstausgabe.\r\n", 'b');
+    for (WorkField f : {WorkField::Band, WorkField::Auflage, WorkField::Jahrgang,
+                        WorkField::Heftnummer, WorkField::Seiten})
+        fill(f, "1", '2');
+    fill(WorkField::Signatur, "RO-" + std::to_string(1000000 + i), '0');
+    return r;
+}
+
+// Shared fixture data: the file on disk and a catalogue holding it.
+struct FullCatalogue {
+    std::string folder;
+    std::string path;
+    Catalogue catalogue;
+    std::string lastSignatur;
+
+    FullCatalogue() {
+        char pattern[] = "/tmp/katalox-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        path = folder + "/VOLL.KXB";
+        auto works = std::make_unique<SortedTextCollection>(SortedTextCollection::kMaxEntries, 5);
+        for (int i = 0; i < Catalogue::kMaxWorks; ++i)
+            works->appendUnchecked(packWork(longestWork(i)));
+        lastSignatur = std::string(signaturOfPacked(works->at(works->count() - 1)));
+        catalogue.adopt(std::move(works));
+        PosixFileSystem fs;
+        if (!saveCatalogue(catalogue, path, fs))
+            std::abort();
+    }
+    ~FullCatalogue() { std::filesystem::remove_all(folder); }
+};
+
+FullCatalogue& full() {
+    static FullCatalogue data;
+    return data;
+}
+
+void BM_Baseline_ReadAndSplit(benchmark::State& state) {
+    PosixFileSystem fs;
+    const std::string& path = full().path;
+    for (auto _ : state) {
+        std::string bytes;
+        fs.readFile(path, maxFileSize(CollectionKind::Works), bytes);
+        std::vector<std::string_view> entries;
+        const std::size_t count =
+            static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
+        entries.reserve(count);
+        std::size_t at = 8;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t length = static_cast<unsigned char>(bytes[at]) |
+                                       static_cast<unsigned char>(bytes[at + 1]) << 8;
+            entries.emplace_back(bytes.data() + at + 2, length);
+            at += 2 + length;
+        }
+        benchmark::DoNotOptimize(entries.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 9745514);
+}
+BENCHMARK(BM_Baseline_ReadAndSplit)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCatalogue(benchmark::State& state) {
+    PosixFileSystem fs;
+    const std::string& path = full().path;
+    for (auto _ : state) {
+        Catalogue c;
+        if (!loadCatalogue(c, path, fs) || c.cataloguePosition().count != Catalogue::kMaxWorks)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(c.collection());
+    }
+    state.SetBytesProcessed(state.iterations() * 9745514);
+}
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+// Includes the flush to the disk, the rename and the folder flush.
+void BM_SaveCatalogue(benchmark::State& state) {
+    PosixFileSystem fs;
+    const std::string path = full().folder + "/SAVE.KXB";
+    for (auto _ : state)
+        if (!saveCatalogue(full().catalogue, path, fs))
+            state.SkipWithError("save failed");
+    state.SetBytesProcessed(state.iterations() * 9745514);
+}
+BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
+
+// A new work stored into a catalogue of 16378 works, in the middle of the order.
+void BM_StoreWork(benchmark::State& state) {
+    Catalogue c;
+    auto works = std::make_unique<SortedTextCollection>(SortedTextCollection::kMaxEntries, 5);
+    for (const std::string& e : *full().catalogue.collection())
+        works->appendUnchecked(e);
+    c.adopt(std::move(works));
+    WorkRecord r;
+    c.lastWork(r);
+    c.deleteCurrentWork(r); // 16378 works
+    WorkRecord fresh = longestWork(Catalogue::kMaxWorks / 2);
+    setField(fresh, WorkField::Titel, "Ein neues Werk");
+    for (auto _ : state) {
+        c.markNewWork();
+        if (c.storeWork(fresh) != Status::Ok)
+            state.SkipWithError("store failed");
+        state.PauseTiming();
+        c.deleteCurrentWork(r);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoreWork)->Unit(benchmark::kMicrosecond);
+
+void BM_FindWorkBySignatur_Last(benchmark::State& state) {
+    Catalogue& c = full().catalogue;
+    WorkRecord r;
+    for (auto _ : state)
+        if (c.findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
+            state.SkipWithError("not found");
+}
+BENCHMARK(BM_FindWorkBySignatur_Last)->Unit(benchmark::kMicrosecond);
+
+void BM_AnyWorkOnShelf_NoMatch(benchmark::State& state) {
+    const Catalogue& c = full().catalogue;
+    for (auto _ : state)
+        if (c.anyWorkOnShelf("QQ"))
+            state.SkipWithError("unexpected match");
+}
+BENCHMARK(BM_AnyWorkOnShelf_NoMatch)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,141 @@
+// Reads a works file and a shelves file made from the input, then uses what
+// was read the way the program and kxtool do. Input layout: two bytes (little
+// endian) giving the length of the works file, the works file, then the rest
+// as the shelves file.
+#include "LibraryFiles.h"
+#include "MemoryFileSystem.h"
+#include "Signatur.h"
+#include "TextCompare.h"
+#include "ToolSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+using namespace katalox;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// What a sound load must guarantee.
+void checkLoaded(const SortedTextCollection* c, CollectionKind kind) {
+    if (!c)
+        return;
+    require(c->count() <= kMaxFileEntries);
+    require(c->capacity() >= c->count() && c->capacity() <= SortedTextCollection::kMaxEntries);
+    for (int i = 0; i < c->count(); ++i) {
+        require(!c->at(i).empty() && c->at(i).size() <= maxEntryLength(kind));
+        if (i > 0)
+            require(compareTextNoCase(c->at(i - 1), c->at(i)) < 0);
+    }
+}
+
+// Written and read again, a loaded collection comes back unchanged.
+void checkRoundTrip(const SortedTextCollection* c, CollectionKind kind, std::string_view original) {
+    const std::string bytes = writeCollection(c);
+    CollectionImage image;
+    require(readCollection(bytes, kind, image));
+    require(image.present == (c != nullptr));
+    if (!c)
+        return;
+    require(static_cast<int>(image.entries.size()) == c->count());
+    for (int i = 0; i < c->count(); ++i)
+        require(image.entries[static_cast<std::size_t>(i)] == c->at(i));
+    CollectionImage originalImage;
+    readCollection(original, kind, originalImage);
+    if (originalImage.capacity == c->capacity())
+        require(bytes == original);
+}
+
+void useLibrary(Library& lib) {
+    WorkRecord r;
+    if (lib.catalogue.exists()) {
+        lib.catalogue.firstWork(r);
+        for (int i = 0; i < 50 && lib.catalogue.nextWork(r) == Status::Ok; ++i) {
+        }
+        lib.catalogue.previousWork(r);
+        lib.catalogue.lastWork(r);
+        const int count = lib.catalogue.cataloguePosition().count;
+        if (count > 0) {
+            lib.catalogue.gotoWork(r, count);
+            lib.catalogue.findWorkBySignatur(std::string(fieldText(r, WorkField::Signatur)), r);
+        }
+    }
+    if (lib.shelves.exists()) {
+        SortedTextCollection names;
+        lib.shelves.fillShelfNames(names);
+        for (int i = 0; i < names.count() && i < 20; ++i) {
+            const auto code = lib.shelves.takeShelfCode(names.at(i));
+            lib.catalogue.anyWorkOnShelf(code.code);
+            if (lib.catalogue.exists()) {
+                WorkRecord w;
+                w.clear();
+                setField(w, WorkField::Autoren, "Fuzz");
+                if (assignSignatur(w, names.at(i), lib.shelves)) {
+                    lib.catalogue.markNewWork();
+                    lib.catalogue.storeWork(w);
+                }
+            }
+        }
+        if (names.count() > 0)
+            lib.shelves.renameShelf("Umbenannt", names.at(0));
+    }
+    if (lib.catalogue.exists() && lib.catalogue.cataloguePosition().position >= 0)
+        lib.catalogue.deleteCurrentWork(r);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2)
+        return 0;
+    const std::size_t rest = size - 2;
+    const std::size_t worksLength = (data[0] | (data[1] << 8)) % (rest + 1);
+    const std::string works(reinterpret_cast<const char*>(data) + 2, worksLength);
+    const std::string shelves(reinterpret_cast<const char*>(data) + 2 + worksLength,
+                              rest - worksLength);
+
+    MemoryFileSystem mem;
+    mem.setFile("/lib/fuzz.kxb", works);
+    mem.setFile("/lib/fuzz.kxr", shelves);
+
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    const bool worksOk = loadCatalogue(lib.catalogue, "/lib/fuzz.kxb", mem);
+    const bool shelvesOk = loadShelves(lib.shelves, "/lib/fuzz.kxr", mem);
+    if (!worksOk)
+        require(!lib.catalogue.exists());
+    if (!shelvesOk)
+        require(!lib.shelves.exists());
+    if (worksOk) {
+        checkLoaded(lib.catalogue.collection(), CollectionKind::Works);
+        checkRoundTrip(lib.catalogue.collection(), CollectionKind::Works, works);
+    }
+    if (shelvesOk) {
+        checkLoaded(lib.shelves.collection(), CollectionKind::Shelves);
+        checkRoundTrip(lib.shelves.collection(), CollectionKind::Shelves, shelves);
+    }
+
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    const int dump = kxtool::dumpPair("/lib/fuzz.kxb", mem, io);
+    require(dump == ((worksOk && shelvesOk) ? 0 : 1));
+    const int check = kxtool::checkPair("/lib/fuzz.kxb", mem, io);
+    if (!(worksOk && shelvesOk))
+        require(check == 1);
+
+    useLibrary(lib);
+    checkLoaded(lib.catalogue.collection(), CollectionKind::Works);
+    checkLoaded(lib.shelves.collection(), CollectionKind::Shelves);
+    if (saveLibraryFiles(lib, "/lib/neu.kxb", "/lib/neu.kxr", mem)) {
+        Library back;
+        require(loadCatalogue(back.catalogue, "/lib/neu.kxb", mem));
+        require(loadShelves(back.shelves, "/lib/neu.kxr", mem));
+    }
+    return 0;
+}
