@@ -5,6 +5,8 @@
 #include "Status.h"
 #include "WorkRecord.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -31,9 +33,9 @@ public:
     virtual void setModified(bool modified) = 0;
 
     // Full paths (or bare names) of the works and shelves files.
-    virtual const std::string& worksFileName() const = 0;
-    virtual const std::string& shelvesFileName() const = 0;
-    virtual void setFileNames(const std::string& works, const std::string& shelves) = 0;
+    virtual QString worksFileName() const = 0;
+    virtual QString shelvesFileName() const = 0;
+    virtual void setFileNames(const QString& works, const QString& shelves) = 0;
 
     // The shelf choice behind the shelf combobox.
     virtual SortedTextCollection& shelfNames() = 0;
@@ -44,7 +46,8 @@ public:
 
     // Call numbers issued since the last label printout.
     virtual SortedTextCollection& newSignatures() = 0;
-    virtual void setNewSignatures(std::unique_ptr<SortedTextCollection> list) = 0;
+    // A fresh, empty list in place of the old one.
+    virtual void resetNewSignatures() = 0;
 
     virtual void showWork() = 0;
     virtual void readWork() = 0;

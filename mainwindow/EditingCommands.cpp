@@ -16,6 +16,8 @@
 #include "Windows1252.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 
 namespace katalox {
 namespace {
@@ -59,13 +61,15 @@ bool catalogueCanTakeAWork(const Catalogue& catalogue) {
 
 } // namespace
 
-QString upperFileTitle(std::string_view path) {
-    QString title = qt(fileNameOf(path));
+QString upperFileTitle(const QString& path) {
+    QString title = QFileInfo(path).fileName();
     // Character by character, so that no letter turns into two (ß stays ß).
     for (QChar& c : title)
         c = c.toUpper();
     return title;
 }
+
+std::string filePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString EditingCommands::title() const {
     return upperFileTitle(m_host.worksFileName());
@@ -286,8 +290,8 @@ bool EditingCommands::saveLibrary() {
     LibrarySaveResult result;
     {
         WaitCursor wait;
-        result = saveLibraryFiles(library, m_host.worksFileName(), m_host.shelvesFileName(),
-                                  m_host.fileSystem());
+        result = saveLibraryFiles(library, filePath(m_host.worksFileName()),
+                                  filePath(m_host.shelvesFileName()), m_host.fileSystem());
     }
     if (result.failed == LibraryFile::Works) {
         showMessage(owner,
@@ -297,7 +301,7 @@ bool EditingCommands::saveLibrary() {
     } else if (result.failed == LibraryFile::Shelves) {
         showMessage(owner,
                     QStringLiteral("Die Regale der Bibliothek konnten nicht in die Datei ") +
-                        qt(m_host.shelvesFileName()) + QStringLiteral(" gespeichert werden!"),
+                        m_host.shelvesFileName() + QStringLiteral(" gespeichert werden!"),
                     kFehler, MessageIcon::Stop);
     }
     const bool saved = result.ok;
@@ -320,10 +324,10 @@ void EditingCommands::neueBibliothek() {
     Library& library = m_host.library();
     library.catalogue.newCatalogue();
     library.shelves.newShelfList();
-    m_host.setFileNames("BUECHER.KXB", "BUECHER.KXR");
+    m_host.setFileNames(QStringLiteral("BUECHER.KXB"), QStringLiteral("BUECHER.KXR"));
     m_host.currentWork().clear();
     m_host.setShelfNames(std::make_unique<SortedTextCollection>());
-    m_host.setNewSignatures(std::make_unique<SortedTextCollection>());
+    m_host.resetNewSignatures();
     m_host.updateCommands();
     anlegen();
 }
@@ -340,23 +344,24 @@ void EditingCommands::bibliothekOeffnen() {
 
     Library& library = m_host.library();
     FileSystem& files = m_host.fileSystem();
-    const std::string worksFile = toWindows1252(*chosen);
-    const std::string previousWorks = m_host.worksFileName();
-    const std::string previousShelves = m_host.shelvesFileName();
+    const QString worksFile = *chosen;
+    const std::string previousWorks = filePath(m_host.worksFileName());
+    const std::string previousShelves = filePath(m_host.shelvesFileName());
 
     bool lastReadOk = false;
-    if (!readWorks(library.catalogue, worksFile, files)) {
+    if (!readWorks(library.catalogue, filePath(worksFile), files)) {
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
                         QStringLiteral(" konnte nicht geöffnet werden!"),
                     kFehler, MessageIcon::Stop);
         lastReadOk = readWorks(library.catalogue, previousWorks, files);
     } else {
-        const std::string shelvesFile = locateShelvesFile(worksFile, files);
-        if (readShelves(library.shelves, shelvesFile, files)) {
+        const QString shelvesFile =
+            QFile::decodeName(locateShelvesFile(filePath(worksFile), files).c_str());
+        if (readShelves(library.shelves, filePath(shelvesFile), files)) {
             m_host.setFileNames(worksFile, shelvesFile);
             m_host.setShelfNames(std::make_unique<SortedTextCollection>());
-            m_host.setNewSignatures(std::make_unique<SortedTextCollection>());
+            m_host.resetNewSignatures();
             lastReadOk = true;
         } else {
             showMessage(owner,
@@ -377,14 +382,13 @@ void EditingCommands::bibliothekOeffnen() {
 
 void EditingCommands::bibliothekSpeichern() {
     QWidget* owner = m_host.ownerWidget();
-    const std::optional<QString> chosen = saveAsDialog(owner, qt(m_host.worksFileName()));
+    const std::optional<QString> chosen = saveAsDialog(owner, m_host.worksFileName());
     if (!chosen) {
         m_host.showStatus(Status::Ok);
         return;
     }
-    const std::string worksFile =
-        toWindows1252(withDefaultExtension(*chosen, QStringLiteral("*.KXB")));
-    if (m_host.fileSystem().isFile(worksFile) &&
+    const QString worksFile = withDefaultExtension(*chosen, QStringLiteral("*.KXB"));
+    if (m_host.fileSystem().isFile(filePath(worksFile)) &&
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
                         QStringLiteral(" existiert bereits! Soll sie überschrieben werden???"),
@@ -393,7 +397,8 @@ void EditingCommands::bibliothekSpeichern() {
         m_host.showStatus(Status::Ok);
         return;
     }
-    m_host.setFileNames(worksFile, shelvesFileNameFor(worksFile));
+    m_host.setFileNames(worksFile,
+                        QFile::decodeName(shelvesFileNameFor(filePath(worksFile)).c_str()));
     saveLibrary();
     m_host.showStatus(Status::Ok);
 }

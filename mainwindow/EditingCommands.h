@@ -70,6 +70,8 @@ private:
 
 // The file title of a path (no folder) in upper case, as the program shows
 // library names.
-QString upperFileTitle(std::string_view path);
+QString upperFileTitle(const QString& path);
+// A path as the file system takes it (the local 8-bit encoding).
+std::string filePath(const QString& path);
 
 } // namespace katalox

@@ -24,20 +24,18 @@ public:
     WorkRecord& currentWork() override { return currentRecord; }
     bool modified() const override { return modifiedFlag; }
     void setModified(bool m) override { modifiedFlag = m; }
-    const std::string& worksFileName() const override { return works; }
-    const std::string& shelvesFileName() const override { return shelves; }
-    void setFileNames(const std::string& w, const std::string& s) override {
-        works = w;
-        shelves = s;
+    QString worksFileName() const override { return QString::fromStdString(works); }
+    QString shelvesFileName() const override { return QString::fromStdString(shelves); }
+    void setFileNames(const QString& w, const QString& s) override {
+        works = w.toStdString();
+        shelves = s.toStdString();
     }
     SortedTextCollection& shelfNames() override { return *names; }
     void setShelfNames(std::unique_ptr<SortedTextCollection> n) override { names = std::move(n); }
     std::string& shelfSelection() override { return selection; }
     std::string selectedShelfName() override { return combo; }
     SortedTextCollection& newSignatures() override { return *newSigs; }
-    void setNewSignatures(std::unique_ptr<SortedTextCollection> l) override {
-        newSigs = std::move(l);
-    }
+    void resetNewSignatures() override { newSigs = std::make_unique<SortedTextCollection>(); }
 
     // The edits take one character less than the fields hold.
     void readWork() override {
