@@ -317,8 +317,11 @@ void EditingCommands::neueBibliothek() {
         return;
     if (m_host.modified()) {
         m_host.setModified(false);
-        if (!offerSave())
-            return; // the old library stays: its changes could not be written
+        if (!offerSave()) {
+            // The changes could not be written: the old library stays, marked.
+            m_host.setModified(true);
+            return;
+        }
     }
     WaitCursor wait;
     Library& library = m_host.library();

@@ -284,6 +284,34 @@ TEST_F(LibraryCommands, AFailedSaveLeavesBothOldFilesAndTheModifiedFlag) {
     }
 }
 
+// A save that New or Open asked for and that failed keeps the old library
+// with its changes instead of dropping them.
+TEST_F(LibraryCommands, NewAndOpenStopWhenTheSaveTheyAskedForFails) {
+    openOld();
+    writeLibrary(fs, "/daten/NEU.KXB", "/daten/NEU.KXR", {"Neu"});
+    host.lib.catalogue.markNewWork();
+    host.lib.catalogue.storeWork(work("Ungespeichert", "RO-3"));
+    FaultyFileSystem faulty(fs);
+    host.files = &faulty;
+    for (int command : {101, 102}) {
+        SCOPED_TRACE(command);
+        faulty.clearFailures();
+        faulty.resetCounts();
+        faulty.failAt(FaultyFileSystem::Step::Create, 2);
+        host.modifiedFlag = true;
+        ScriptedFileDialogs dialogs;
+        if (command == 102)
+            dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/NEU.KXB"));
+        ScriptedMessageBoxes boxes;
+        expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes);
+        expectStop(boxes, "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!", "FEHLER");
+        commands.dispatch(command);
+        EXPECT_EQ(host.works, "/daten/ALT.KXB");
+        EXPECT_EQ(works(), 3);
+        EXPECT_TRUE(host.modifiedFlag);
+    }
+}
+
 TEST_F(LibraryCommands, CloseCheckAsksAboutLabelsAndSaving) {
     openOld();
     host.newSigs->insert("RO-3");
