@@ -1,0 +1,83 @@
+#include "DefaultPrinter.h"
+
+#include "QtPrinterDevice.h"
+
+#include <QFile>
+#include <QPageSize>
+
+#include <cups/cups.h>
+
+namespace katalox {
+
+namespace {
+
+std::optional<std::string>& profileOverride() {
+    static std::optional<std::string> text;
+    return text;
+}
+
+std::string systemPrinterProfile() {
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::string text;
+    if (const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests)) {
+        const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+        text = std::string(dest->name) + ",CUPS," + (uri ? uri : "");
+    }
+    cupsFreeDests(count, dests);
+    return text;
+}
+
+} // namespace
+
+std::string readPrinterProfile() {
+    if (profileOverride())
+        return *profileOverride();
+    return systemPrinterProfile();
+}
+
+std::optional<PrinterProfile> parsePrinterProfile(std::string_view text) {
+    const auto first = text.find(',');
+    if (text.empty() || first == std::string_view::npos)
+        return std::nullopt;
+    const auto second = text.find(',', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    return PrinterProfile{std::string(text.substr(0, first)),
+                          std::string(text.substr(first + 1, second - first - 1)),
+                          std::string(text.substr(second + 1))};
+}
+
+std::unique_ptr<PrinterDevice> makePrinterDevice(const PrinterProfile& profile) {
+    if (profile.driver == "PDF") {
+        if (profile.port.empty())
+            return nullptr;
+        return QtPrinterDevice::toPdfFile(QFile::decodeName(profile.port.c_str()),
+                                          QPageSize(QPageSize::A4));
+    }
+    if (profile.driver == "CUPS") {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, profile.device.c_str(), nullptr);
+        if (!dest)
+            return nullptr;
+        cupsFreeDests(1, dest);
+        return QtPrinterDevice::toCupsQueue(QString::fromLocal8Bit(profile.device.c_str()));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<PrinterDevice> openDefaultPrinter() {
+    const auto profile = parsePrinterProfile(readPrinterProfile());
+    if (!profile)
+        return nullptr;
+    return makePrinterDevice(*profile);
+}
+
+ScopedPrinterProfile::ScopedPrinterProfile(std::string text) : m_previous(profileOverride()) {
+    profileOverride() = std::move(text);
+}
+
+ScopedPrinterProfile::~ScopedPrinterProfile() {
+    profileOverride() = m_previous;
+}
+
+} // namespace katalox

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PrintJob.h"
+
+#include "SortedTextCollection.h"
+
+#include <string_view>
+
+namespace katalox {
+
+// The lines of an index list, as many to a page as fit between heading and
+// foot (at least one, however short the page).
+PrintOutcome printIndexList(const PrintContext& context, const SortedTextCollection& lines,
+                            std::string_view reportTitle);
+// One line alone on one page.
+PrintOutcome printListLine(const PrintContext& context, std::string_view line,
+                           std::string_view reportTitle);
+
+} // namespace katalox

@@ -1,0 +1,133 @@
+#include "PrintJob.h"
+
+#include "DefaultPrinter.h"
+#include "ProgressWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QWidget>
+#include <QWindow>
+
+namespace katalox {
+
+namespace {
+
+QString titleText(std::string_view text) {
+    QStringDecoder decode("windows-1252");
+    return decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void showPrinterNotReady(QWidget* owner) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("FEHLER"),
+                    QStringLiteral("Drucker nicht bereit!"), QMessageBox::Ok, owner);
+    box.exec();
+}
+
+} // namespace
+
+unsigned progressPercent(ProgressRule rule, long long i, long long n) {
+    switch (rule) {
+    case ProgressRule::OneShot:
+        return 100;
+    case ProgressRule::ShareOfN:
+        return n > 0 ? static_cast<unsigned>(i * 100 / n) : 100;
+    case ProgressRule::ShareOfNLess1:
+        // A single entry is the whole printout.
+        return n > 1 ? static_cast<unsigned>(i * 100 / (n - 1)) : 100;
+    }
+    return 100;
+}
+
+PrintJob::PrintJob(const PrintContext& context, std::string_view reportTitle)
+    : m_device(context.openPrinter ? context.openPrinter() : openDefaultPrinter()),
+      m_window(std::make_unique<ProgressWindow>(context.beep)), m_owner(context.owner) {
+    // The window is a window of its own (the disabled main window would
+    // disable it too) that keeps input to itself while the job runs.
+    m_window->setWindowModality(Qt::ApplicationModal);
+    if (m_owner) {
+        m_window->winId();
+        if (QWindow* ownerWindow = m_owner->window()->windowHandle())
+            m_window->windowHandle()->setTransientParent(ownerWindow);
+    }
+    m_window->setTitle(titleText(reportTitle));
+    m_window->show();
+    if (m_owner)
+        m_owner->setEnabled(false);
+}
+
+PrintJob::~PrintJob() {
+    m_device.reset();
+    if (m_owner)
+        m_owner->setEnabled(true);
+    m_window->hide();
+}
+
+bool PrintJob::startDocument() {
+    m_device->setAbortProc([this] { return abortCheck(); });
+    return m_device->startDoc(kDocumentName);
+}
+
+bool PrintJob::endDocument() {
+    m_ended = m_device->endDoc();
+    return m_ended;
+}
+
+bool PrintJob::aborted() const {
+    return m_window->abortRequested();
+}
+
+void PrintJob::setProgress(unsigned percent) {
+    m_window->setPercent(percent);
+}
+
+bool PrintJob::abortCheck() {
+    QCoreApplication::processEvents();
+    return !aborted();
+}
+
+PrintOutcome runPrintout(const PrintContext& context, std::string_view reportTitle,
+                         const std::function<void(PrintJob&, const PageMetrics&)>& content) {
+    {
+        PrintJob job(context, reportTitle);
+        if (job.hasPrinter()) {
+            if (!job.startDocument())
+                return PrintOutcome::NotStarted;
+            content(job, measurePage(job.device()));
+            if (job.aborted())
+                return PrintOutcome::Cancelled;
+            return job.documentEnded() ? PrintOutcome::Finished : PrintOutcome::Failed;
+        }
+    }
+    // The job is over (window closed, owner enabled) before the message shows.
+    showPrinterNotReady(context.owner);
+    return PrintOutcome::NoPrinter;
+}
+
+void printEntryPages(PrintJob& job, const PageMetrics& metrics, std::string_view reportTitle, int n,
+                     int perPage, ProgressRule rule,
+                     const std::function<void(int i, int k)>& drawEntry) {
+    if (job.aborted())
+        return;
+    PrinterDevice& device = job.device();
+    int page = 1;
+    beginReportPage(device, kDocumentName, kCreditLine, reportTitle, metrics.lineHeight);
+    for (int i = 0; i < n && !job.aborted(); ++i) {
+        const int k = i % perPage;
+        if (k == 0 && i > 0) {
+            endReportPage(device, metrics.linesPerPage, page, metrics.lineHeight);
+            if (job.aborted())
+                break;
+            beginReportPage(device, kDocumentName, kCreditLine, reportTitle, metrics.lineHeight);
+            ++page;
+        }
+        job.setProgress(progressPercent(rule, i, n));
+        drawEntry(i, k);
+    }
+    if (job.aborted())
+        return;
+    endReportPage(device, metrics.linesPerPage, page, metrics.lineHeight);
+    job.endDocument();
+}
+
+} // namespace katalox

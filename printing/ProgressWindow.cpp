@@ -1,0 +1,43 @@
+#include "ProgressWindow.h"
+
+#include "ui_ABORTDLG.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace katalox {
+
+ProgressWindow::ProgressWindow(std::function<void()> beep)
+    : m_ui(std::make_unique<Ui::AbortDlgForm>()), m_beep(std::move(beep)) {
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    m_ui->button2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(m_ui->button2, &QPushButton::clicked, this, &ProgressWindow::cancelPrinting);
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::setTitle(const QString& title) {
+    m_ui->label110->setText(title);
+    m_ui->label110->setAccessibleName(title);
+}
+
+void ProgressWindow::setPercent(unsigned percent) {
+    const QString figure = QString::number(percent);
+    m_ui->label120->setText(figure);
+    m_ui->label120->setAccessibleName(figure);
+}
+
+void ProgressWindow::cancelPrinting() {
+    if (m_beep)
+        m_beep();
+    else
+        QApplication::beep();
+    m_abort = true;
+}
+
+void ProgressWindow::reject() {
+    cancelPrinting();
+}
+
+} // namespace katalox
