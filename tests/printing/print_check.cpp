@@ -7,7 +7,7 @@
 #include "SignaturLabels.h"
 #include "WorkReports.h"
 
-#include "SampleLibrary.h"
+#include "PrintSamples.h"
 
 #include <QApplication>
 
