@@ -3,7 +3,6 @@
 #include "ui_ABORTDLG.h"
 
 #include <QApplication>
-#include <QStyle>
 
 namespace katalox {
 
@@ -11,7 +10,6 @@ ProgressWindow::ProgressWindow(std::function<void()> beep)
     : m_ui(std::make_unique<Ui::AbortDlgForm>()), m_beep(std::move(beep)) {
     m_ui->setupUi(this);
     setFixedSize(size());
-    m_ui->button2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(m_ui->button2, &QPushButton::clicked, this, &ProgressWindow::cancelPrinting);
 }
 
