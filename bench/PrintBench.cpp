@@ -45,8 +45,8 @@ void BM_LibraryReportRecording(benchmark::State& state) {
     }
     state.counters["pages"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
     state.counters["texts"] = static_cast<double>(texts) / static_cast<double>(state.iterations());
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LibraryReportRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -62,8 +62,8 @@ void BM_LibraryReportPdf(benchmark::State& state) {
         pages += (kFullCatalogue + 2) / 3;
     }
     state.counters["pages"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
     state.counters["pdf_MB"] =
         static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1e6;
 }

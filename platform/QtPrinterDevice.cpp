@@ -32,7 +32,9 @@ const std::array<char16_t, 256>& windows1252Table() {
     return table;
 }
 
-QString fromWindows1252(std::string_view text) {
+// Windows-1252 to QString through the table: the printouts draw over a
+// million texts for a full catalogue.
+QString deviceText(std::string_view text) {
     const auto& table = windows1252Table();
     QString s(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
     QChar* out = s.data();
@@ -144,7 +146,7 @@ void QtPrinterDevice::selectDefaultFont() {
 void QtPrinterDevice::textOut(int x, int y, std::string_view text) {
     if (!m_docActive || documentDropped())
         return;
-    const QString s = fromWindows1252(text);
+    const QString s = deviceText(text);
     if (m_escapement == 0) {
         m_painter.drawText(QPointF(x, y + m_ascent), s);
     } else {
@@ -171,7 +173,7 @@ bool QtPrinterDevice::startDoc(std::string_view documentName) {
     if (m_docActive)
         return false;
     resetDropped();
-    m_documentName = fromWindows1252(documentName);
+    m_documentName = deviceText(documentName);
     // The pages are spooled into a file beside the output (or in the temporary
     // folder for a queue) so that a dropped document never shows up.
     const QString folder =

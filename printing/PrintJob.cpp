@@ -1,11 +1,11 @@
 #include "PrintJob.h"
 
 #include "DefaultPrinter.h"
+#include "MessageBox.h"
 #include "ProgressWindow.h"
+#include "Windows1252.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QStringDecoder>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,15 +13,9 @@ namespace katalox {
 
 namespace {
 
-QString titleText(std::string_view text) {
-    QStringDecoder decode("windows-1252");
-    return decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 void showPrinterNotReady(QWidget* owner) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("FEHLER"),
-                    QStringLiteral("Drucker nicht bereit!"), QMessageBox::Ok, owner);
-    box.exec();
+    showMessage(owner, QStringLiteral("Drucker nicht bereit!"), QStringLiteral("FEHLER"),
+                MessageIcon::Stop, MessageButtons::Ok);
 }
 
 } // namespace
@@ -50,7 +44,7 @@ PrintJob::PrintJob(const PrintContext& context, std::string_view reportTitle)
         if (QWindow* ownerWindow = m_owner->window()->windowHandle())
             m_window->windowHandle()->setTransientParent(ownerWindow);
     }
-    m_window->setTitle(titleText(reportTitle));
+    m_window->setTitle(fromWindows1252(reportTitle));
     m_window->show();
     if (m_owner)
         m_owner->setEnabled(false);

@@ -118,7 +118,7 @@ PrintOutcome printLibraryReport(const PrintContext& context, const Library& libr
 }
 
 PrintOutcome printFoundWorksReport(const PrintContext& context, const Library& library,
-                                   std::span<const int> positions) {
+                                   std::span<const std::int16_t> positions) {
     const int n = static_cast<int>(positions.size());
     return printWorks(context, library, kTitleFoundWorks, n,
                       [positions](int i) { return positions[static_cast<std::size_t>(i)]; });

@@ -5,6 +5,7 @@
 #include "Library.h"
 #include "WorkRecord.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,6 @@ PrintOutcome printWorkReport(const PrintContext& context, const WorkRecord& work
 PrintOutcome printLibraryReport(const PrintContext& context, const Library& library);
 // The works at the given catalogue positions, in that order, three to a page.
 PrintOutcome printFoundWorksReport(const PrintContext& context, const Library& library,
-                                   std::span<const int> positions);
+                                   std::span<const std::int16_t> positions);
 
 } // namespace katalox

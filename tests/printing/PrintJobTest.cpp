@@ -3,7 +3,9 @@
 #include "SignaturLabels.h"
 #include "WorkReports.h"
 
+#include "DefaultPrinter.h"
 #include "PrintTestSupport.h"
+#include "ScriptedSeams.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -144,4 +146,51 @@ TEST(PrintJob, DocumentThatCannotStartEndsQuietly) {
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_TRUE(rec.owner.isEnabled());
     EXPECT_EQ(findTopLevel("ABORTDLG"), nullptr);
+}
+
+TEST(PrintJob, NoPrinterShowsTheMessageAndLeavesTheProgramAsBefore) {
+    RecordingFixture rec;
+    rec.noPrinter = true;
+    const Library library = libraryOf(3);
+    bool ownerEnabledAtMessage = false;
+    bool windowGoneAtMessage = false;
+    rec.owner.show();
+    const PrintContext context = rec.context();
+    int messages = 0;
+    // Looks at the program when the box comes up.
+    setMessageResponder([&](const MessageRequest& request) {
+        ++messages;
+        ownerEnabledAtMessage = rec.owner.isEnabled();
+        windowGoneAtMessage = findTopLevel("ABORTDLG") == nullptr;
+        EXPECT_EQ(request.owner, &rec.owner);
+        EXPECT_EQ(request.text, QStringLiteral("Drucker nicht bereit!"));
+        EXPECT_EQ(request.caption, QStringLiteral("FEHLER"));
+        EXPECT_EQ(request.icon, MessageIcon::Stop);
+        EXPECT_EQ(request.buttons, MessageButtons::Ok);
+        return MessageAnswer::Ok;
+    });
+    EXPECT_EQ(printLibraryReport(context, library), PrintOutcome::NoPrinter);
+    katalox::testing::installStrictSeams();
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(ownerEnabledAtMessage);
+    EXPECT_TRUE(windowGoneAtMessage);
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_TRUE(rec.owner.isEnabled());
+}
+
+TEST(PrintJob, ProfileWithoutPrinterGivesTheMessage) {
+    const Library library = libraryOf(1);
+    QWidget owner;
+    for (const char* profile : {"", "Drucker,PDF", "Drucker,UNBEKANNT,LPT1:"}) {
+        const ScopedPrinterProfile scoped(profile);
+        katalox::testing::ScriptedMessageBoxes boxes;
+        boxes.expect(QStringLiteral("Drucker nicht bereit!"), QStringLiteral("FEHLER"),
+                     MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok);
+        PrintContext context;
+        context.owner = &owner;
+        EXPECT_EQ(printWorkReport(context, WorkRecord{}, library.shelves, kTitleCurrentWork),
+                  PrintOutcome::NoPrinter)
+            << profile;
+        EXPECT_EQ(boxes.pending(), 0) << profile;
+    }
 }

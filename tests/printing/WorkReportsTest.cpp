@@ -206,7 +206,7 @@ TEST_F(WorkReports, SingleWorkReportAndFoundWorksInListOrder) {
     addWorks(5);
     rec.calls.clear();
     rec.figures.clear();
-    const std::vector<int> positions{4, 0, 2};
+    const std::vector<std::int16_t> positions{4, 0, 2};
     EXPECT_EQ(printFoundWorksReport(rec.context(), library, positions), PrintOutcome::Finished);
     std::vector<std::string> authors;
     pages = pagesOf(rec.calls);
@@ -222,7 +222,7 @@ TEST_F(WorkReports, SingleWorkReportAndFoundWorksInListOrder) {
     // One found work: the figure is 100, not a division by zero.
     rec.calls.clear();
     rec.figures.clear();
-    const std::vector<int> one{3};
+    const std::vector<std::int16_t> one{3};
     EXPECT_EQ(printFoundWorksReport(rec.context(), library, one), PrintOutcome::Finished);
     EXPECT_EQ(rec.figures, std::vector<std::string>{"100"});
 }
