@@ -4,7 +4,9 @@
 
 #include "CollectionFormat.h"
 #include "FileSystem.h"
+#include "Indexliste.h"
 #include "Library.h"
+#include "Suchattribute.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,5 +38,10 @@ bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
 // The work of `dump` and `check` on a pair reached through `fs`.
 int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
 int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
+// The work of `search` and `list`: criteria and texts in Windows-1252, output in UTF-8.
+int searchPair(const std::string& worksPath, const katalox::Suchattribute& criteria,
+               katalox::FileSystem& fs, Io& io);
+int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::FileSystem& fs,
+             Io& io);
 
 } // namespace kxtool

@@ -1,0 +1,153 @@
+#include "Command.h"
+#include "ToolSupport.h"
+#include "Windows1252Text.h"
+
+#include "LibraryFiles.h"
+#include "Signatur.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace katalox;
+
+namespace {
+
+// A library of three works in a temporary folder, in catalogue order
+// 0 Böll, 1 Mann, 2 Rilke (texts in Windows-1252: \xF6 ö, \x96 en dash).
+class Fixture {
+public:
+    Fixture() {
+        char pattern[] = "/tmp/kxtool-search-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            std::abort();
+        m_dir = pattern;
+        Library lib;
+        lib.catalogue.newCatalogue();
+        lib.shelves.newShelfList();
+        lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+        lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
+        struct W {
+            const char* autoren;
+            const char* titel;
+            const char* shelf;
+        };
+        for (const W& w : {W{"B\xF6ll, Heinrich", "Ansichten eines Clowns", "Romane"},
+                           W{"Mann, Thomas", "Der Zauberberg", "Romane"},
+                           W{"Rilke", "Neue Gedichte \x96 Auswahl", "Lyrik"}}) {
+            WorkRecord r;
+            r.clear();
+            setField(r, WorkField::Autoren, w.autoren);
+            setField(r, WorkField::Titel, w.titel);
+            assignSignatur(r, w.shelf, lib.shelves);
+            lib.catalogue.markNewWork();
+            lib.catalogue.storeWork(r);
+        }
+        PosixFileSystem fs;
+        if (!saveLibraryFiles(lib, works(), shelvesFileNameFor(works()), fs).ok)
+            std::abort();
+    }
+    ~Fixture() { std::filesystem::remove_all(m_dir); }
+    std::string works() const { return (m_dir / "TEST.KXB").string(); }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args; // after the works file; "@" stands for it
+    int exitCode;
+    std::string out;
+    std::string errPart; // a piece of the error output; empty: none expected
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KxtoolCommandTable : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(KxtoolCommandTable, Runs) {
+    const Fixture fixture;
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args)
+        if (a == "@")
+            a = fixture.works();
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    EXPECT_EQ(kxtool::run(args, io), GetParam().exitCode);
+    EXPECT_EQ(out.str(), GetParam().out);
+    if (GetParam().errPart.empty())
+        EXPECT_EQ(err.str(), "");
+    else
+        EXPECT_NE(err.str().find(GetParam().errPart), std::string::npos) << err.str();
+}
+
+const CommandCase kCases[] = {
+    {"SearchWithoutCriterion",
+     {"search", "@"},
+     0,
+     "0\tBöll: Ansichten eines Clowns\n1\tMann: Der Zauberberg\n2\tRilke: Neue Gedichte – "
+     "Auswahl\n",
+     ""},
+    {"SearchAuthorInUtf8",
+     {"search", "@", "--autor1", "böll"},
+     0,
+     "0\tBöll: Ansichten eines Clowns\n",
+     ""},
+    {"SearchTrimsCriteriaAsTheDialogDoes",
+     {"search", "@", "--titelwort", "  zauberberg ", "--autor2", "Thomas"},
+     0,
+     "1\tMann: Der Zauberberg\n",
+     ""},
+    {"SearchShelf",
+     {"search", "@", "--regal", "Lyrik"},
+     0,
+     "2\tRilke: Neue Gedichte – Auswahl\n",
+     ""},
+    {"SearchCallNumber", {"search", "@", "--signatur", "ro-2"}, 0, "1\tMann: Der Zauberberg\n", ""},
+    {"SearchFindsNothing", {"search", "@", "--jahr", "1901"}, 0, "", ""},
+    {"SearchUnknownShelf", {"search", "@", "--regal", "Keller"}, 0, "", "no shelf is called"},
+    {"SearchTextNotInWindows1252", {"search", "@", "--autor1", "Ωmega"}, 2, "", "Windows-1252"},
+    {"SearchTextNotUtf8", {"search", "@", "--autor1", "B\xF6ll"}, 2, "", "Windows-1252"},
+    {"SearchTextTooLong", {"search", "@", "--jahr", "19011"}, 1, "", "longer than 4"},
+    {"SearchUnknownOption", {"search", "@", "--verlag", "Insel"}, 1, "", "usage: kxtool search"},
+    {"SearchOptionWithoutText", {"search", "@", "--autor1"}, 1, "", "usage: kxtool search"},
+    {"SearchMissingLibrary", {"search", "/nonexistent/NONE.KXB"}, 1, "", "cannot be opened"},
+    {"ListAutoren", {"list", "@", "autoren"}, 0, "Böll\nHeinrich\nMann\nRilke\nThomas\n", ""},
+    {"ListTitel",
+     {"list", "@", "titel"},
+     0,
+     "Ansichten eines Clowns\nDer Zauberberg\nNeue Gedichte – Auswahl\n",
+     ""},
+    {"ListVerlagEmpty", {"list", "@", "verlag"}, 0, "", ""},
+    {"ListRegale", {"list", "@", "regale"}, 0, "LY     Lyrik\nRO     Romane\n", ""},
+    {"ListUnknownKind", {"list", "@", "orte"}, 1, "", "usage: kxtool list"},
+    {"ListMissingLibrary", {"list", "/nonexistent/NONE.KXB", "titel"}, 1, "", "cannot be opened"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SearchAndList, KxtoolCommandTable, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Windows1252Text, ConvertsBackWhatToUtf8GivesAndRefusesTheRest) {
+    for (int code = 1; code < 256; ++code) {
+        const std::string byte(1, static_cast<char>(code));
+        EXPECT_EQ(kxtool::fromUtf8(kxtool::toUtf8(byte)), byte) << code;
+    }
+    EXPECT_EQ(kxtool::fromUtf8("Grüße – €"), "Gr\xFC\xDF"
+                                             "e \x96 \x80");
+    // Characters outside Windows-1252, a cut sequence, an overlong form, a
+    // surrogate, a byte that no UTF-8 text holds, and code 0.
+    const std::vector<std::string> refused = {
+        "Ω", "日本", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "a\xFF", std::string(1, '\0')};
+    for (const std::string& text : refused)
+        EXPECT_FALSE(kxtool::fromUtf8(text).has_value()) << text;
+}
+
+} // namespace

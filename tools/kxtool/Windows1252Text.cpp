@@ -1,0 +1,65 @@
+#include "Windows1252Text.h"
+
+#include <array>
+
+namespace kxtool {
+namespace {
+
+// The characters of the codes 0x80 to 0x9F.
+constexpr std::array<char32_t, 32> kHighCodes = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int codeOf(char32_t c) {
+    if (c == 0)
+        return -1;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (std::size_t i = 0; i < kHighCodes.size(); ++i)
+        if (kHighCodes[i] == c)
+            return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+} // namespace
+
+std::optional<std::string> fromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t extra = 0;
+        char32_t c = lead;
+        char32_t least = 0; // the smallest character of this length: no overlong forms
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, c = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, c = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, c = lead & 0x07, least = 0x10000;
+        } else if (lead >= 0x80) {
+            return std::nullopt;
+        }
+        if (utf8.size() - i <= extra)
+            return std::nullopt;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = c << 6 | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        const int code = codeOf(c);
+        if (code < 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(code));
+        i += extra + 1;
+    }
+    return out;
+}
+
+} // namespace kxtool
