@@ -1,11 +1,22 @@
+// The catalogue program: starts the Qt run time with the program's look and
+// German Qt texts, shows the main window and runs until it is closed.
+
+#include "MainWindow.h"
+
+#include <AppSetup.h>
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("BUCHWART  V 2.2"));
-    window.setGeometry(0, 0, 640, 480);
+    QApplication::setApplicationName(QString());
+    katalox::applyCatalogueLook(app);
+    katalox::installGermanQtTexts(app);
+
+    katalox::MainWindow window;
+    // The command handlers of the other parts plug in here, for example
+    // installEditingCommands(window).
     window.show();
-    return app.exec();
+    app.exec();
+    return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Commands.h"
+
 #include <QString>
 
 #include <string>
@@ -8,22 +10,6 @@
 namespace katalox {
 
 class CommandHost;
-
-// Command numbers handled here.
-namespace command {
-constexpr int NeueBibliothek = 101;
-constexpr int BibliothekOeffnen = 102;
-constexpr int BibliothekSpeichern = 103;
-constexpr int UeberProgramm = 106;
-constexpr int Anlegen = 201;
-constexpr int Einfuegen = 202;
-constexpr int Loeschen = 203;
-constexpr int GeheZu = 303;
-constexpr int ErstesWerk = 304;
-constexpr int RegalEinrichten = 401;
-constexpr int RegalAbbauen = 402;
-constexpr int RegalUmbenennen = 403;
-} // namespace command
 
 // The commands that change the library or its files: new, edit and delete
 // works, create, open and save libraries, set up, remove and rename shelves,

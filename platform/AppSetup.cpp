@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QStyleFactory>
@@ -51,6 +52,10 @@ void applyCatalogueLook(QApplication& app) {
         p.setColor(QPalette::Disabled, role, darkGray());
     p.setColor(QPalette::Disabled, QPalette::Base, lightGray());
     app.setPalette(p);
+    // Liberation Sans stands in for the sans-serif screen font of the time.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    app.setFont(font);
 }
 
 } // namespace katalox

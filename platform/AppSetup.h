@@ -22,7 +22,7 @@ QString qtTranslationsPath();
 // Loads qtbase_de so that Qt's own texts (message box buttons, file and print
 // dialogs) appear in German whatever the user's locale. False when missing.
 bool installGermanQtTexts(QCoreApplication& app);
-// The Fusion style with the light gray palette of the program.
+// The Fusion style with the light gray palette and the font of the program.
 void applyCatalogueLook(QApplication& app);
 
 } // namespace katalox

@@ -70,3 +70,17 @@ bool isRepresentable(const QString& text) {
 }
 
 } // namespace katalox
+
+namespace katalox {
+
+QString upperCase1252(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper) {
+        const QChar u = c.toUpper();
+        if (isRepresentable(u))
+            c = u;
+    }
+    return upper;
+}
+
+} // namespace katalox

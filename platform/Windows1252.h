@@ -22,3 +22,11 @@ bool isRepresentable(const QString& text);
 int windows1252Code(QChar c);
 
 } // namespace katalox
+
+namespace katalox {
+
+// Upper case one character at a time, as the program's texts are (ß and
+// letters without a Windows-1252 capital stay as they are).
+QString upperCase1252(const QString& text);
+
+} // namespace katalox

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "CommandHost.h"
+#include "Commands.h"
+#include "TextResources.h"
+
+#include <FileSystem.h>
+
+#include <Library.h>
+#include <SortedTextCollection.h>
+#include <Status.h>
+#include <WorkRecord.h>
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollBar;
+
+namespace katalox {
+
+class ClientArea;
+class EditingCommands;
+class FieldEdit;
+class MultiLineEdit;
+
+// The data exchanged with the shelf combobox 914: the names of all shelves
+// (none until a library is created or opened; dialogs may share the list) and
+// the selected name (up to 30 characters, Windows-1252).
+struct ShelfChoice {
+    std::shared_ptr<SortedTextCollection> names;
+    std::string selection;
+};
+
+// The catalogue's main window "BUCHWART  V 2.2": the fields of the current
+// work at fixed pixel positions, the library-name and Signatur boxes, the shelf
+// combobox, the browse scroll bar, the status line and the menu MENU_1.
+//
+// It owns the state of the open library and hands it to the command handlers
+// (as their CommandHost), which plug in with setCommandHandler (one per command
+// number) and setCloseCheck; menu items, toolbar buttons and browse keys all
+// arrive at execute(). The handlers refresh the window with showWork,
+// showStatus and updateCommands, as the browse commands here do. The editing,
+// library-file, shelf, go-to and about commands are installed by the
+// constructor.
+class MainWindow : public QMainWindow, public CommandHost {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- the open library ---------------------------------------------------
+    QWidget* ownerWidget() override { return this; }
+    Library& library() override { return m_library; }
+    const Library& library() const { return m_library; }
+    FileSystem& fileSystem() override { return *m_fileSystem; }
+    // Tests put a file system with faults in.
+    void setFileSystem(std::unique_ptr<FileSystem> files) { m_fileSystem = std::move(files); }
+    // The main window's copy of the current work; its Signatur is the call
+    // number in the Signatur box.
+    WorkRecord& currentWork() override { return m_work; }
+    // The shelf-name list (shared with dialogs) and the selection.
+    ShelfChoice& shelfChoice() { return m_shelfChoice; }
+    SortedTextCollection& shelfNames() override;
+    void setShelfNames(std::unique_ptr<SortedTextCollection> names) override;
+    std::string& shelfSelection() override { return m_shelfChoice.selection; }
+    // Call numbers issued since the last label printing.
+    SortedTextCollection& newSignatures() override { return m_newSignatures; }
+    void resetNewSignatures() override { m_newSignatures = SortedTextCollection(); }
+    bool modified() const override { return m_modified; }
+    void setModified(bool modified) override { m_modified = modified; }
+    QString worksFileName() const override { return m_worksFileName; }
+    QString shelvesFileName() const override { return m_shelvesFileName; }
+    // Sets both names and redraws the library name.
+    void setFileNames(const QString& worksFile, const QString& shelvesFile) override;
+    // TITLE: the works file's name without folder, in upper case ("BUECHER.KXB").
+    QString libraryTitle() const;
+
+    // --- display ----------------------------------------------------------------
+    // Writes the current work into the 13 field edits and the Signatur box,
+    // then fillShelfField.
+    void showWork() override;
+    // Reads the 13 field edits into the current work (Signatur unchanged).
+    void readWork() override;
+    // Refills the shelf-name list from the shelf list and the combobox from it,
+    // selecting the shelf of the current work's call number (or the first).
+    void fillShelfField() override;
+    // Draws the status line with the text of the status code (0: none), moves
+    // the scroll bar to the current position and redraws both boxes.
+    void showStatus(int code);
+    void showStatus(Status status) override { showStatus(statusCode(status)); }
+    // Enables or grays the commands by the numbers of shelves and works, sets
+    // the scroll bar's range and asks for a full repaint (no status text).
+    void updateCommands() override;
+    // The shelf name selected in the combobox, up to 30 characters.
+    std::string selectedShelfName() override;
+    // Moves the keyboard focus to a control (900, ...).
+    void focusControl(int id) override;
+    // Command 304.
+    void showFirstWork() override { perform(command::ErstesWerk); }
+
+    QWidget* controlWidget(int id) const;
+    FieldEdit* fieldEdit(int id) const;
+    MultiLineEdit* remarkEdit() const { return m_remark; }
+    QComboBox* shelfCombo() const { return m_shelfCombo; }
+    QScrollBar* browseScrollBar() const { return m_scrollBar; }
+    QWidget* clientArea() const;
+
+    // The painted texts as shown; each is also the name of an accessible object.
+    QString positionText() const;
+    QString statusText() const { return m_statusText; }
+    QString libraryNameText() const;
+    QString signaturText() const;
+    // Status line, library-name box and Signatur box are repainted.
+    void refreshPaintedTexts();
+
+    // --- commands -----------------------------------------------------------------
+    using CommandHandler = std::function<void()>;
+    // The handler of a command number (replaces an earlier one).
+    void setCommandHandler(int command, CommandHandler handler);
+    bool hasCommandHandler(int command) const;
+    // A command from the menu, a toolbar button or a key: runs its handler when
+    // the command is enabled; commands without handler do nothing.
+    void execute(int command);
+    // Runs the handler whatever the command's state, for a command that
+    // performs another ("&Neue Bibliothek" performs "&Anlegen").
+    void perform(int command);
+    bool isCommandEnabled(int command) const;
+    QAction* commandAction(int command) const;
+
+    enum class CommandState { Start, NoShelves, ShelvesNoWorks, Works, Works16350 };
+    CommandState commandState() const { return m_commandState; }
+
+    // Told the state of every command that updateCommands sets, so that the
+    // toolbar buttons follow the menu items.
+    using CommandStateListener = std::function<void(int command, bool enabled)>;
+    void addCommandStateListener(CommandStateListener listener);
+
+    // Asked before the window closes (107, the system menu, Alt+F4); true
+    // lets it close. Without a check the window closes.
+    using CloseCheck = std::function<bool()>;
+    void setCloseCheck(CloseCheck check) { m_closeCheck = std::move(check); }
+
+signals:
+    // The toolbar layout request, sent whenever the client area is painted,
+    // with its rectangle; the toolbars place themselves by it.
+    void layoutRequested(const QRect& clientRect);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class ClientArea;
+
+    void buildMenu();
+    void buildControls(QWidget* client);
+    void installBrowseKeys();
+    void browse(Status (Catalogue::*move)(WorkRecord&));
+    void scrollBarMoved();
+    void setCommandEnabled(int command, bool enabled);
+    void updateAccessibleTexts();
+
+    Library m_library;
+    std::unique_ptr<FileSystem> m_fileSystem = std::make_unique<PosixFileSystem>();
+    WorkRecord m_work{};
+    ShelfChoice m_shelfChoice;
+    SortedTextCollection m_newSignatures;
+    bool m_modified = false;
+    QString m_worksFileName;
+    QString m_shelvesFileName;
+
+    StringTable m_strings;
+    QString m_statusText;
+    CommandState m_commandState = CommandState::Start;
+
+    ClientArea* m_client = nullptr;
+    std::map<int, FieldEdit*> m_fields;
+    MultiLineEdit* m_remark = nullptr;
+    QComboBox* m_shelfCombo = nullptr;
+    QScrollBar* m_scrollBar = nullptr;
+    QLabel* m_positionObject = nullptr;
+    QLabel* m_statusObject = nullptr;
+    QLabel* m_libraryNameObject = nullptr;
+    QLabel* m_signaturObject = nullptr;
+
+    std::map<int, QAction*> m_actions;
+    std::map<int, CommandHandler> m_handlers;
+    std::vector<CommandStateListener> m_listeners;
+    CloseCheck m_closeCheck;
+    std::unique_ptr<EditingCommands> m_editing;
+};
+
+} // namespace katalox
