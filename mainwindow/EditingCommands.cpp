@@ -69,7 +69,9 @@ QString upperFileTitle(const QString& path) {
     return title;
 }
 
-std::string filePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string filePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 QString EditingCommands::title() const {
     return upperFileTitle(m_host.worksFileName());

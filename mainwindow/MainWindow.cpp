@@ -15,6 +15,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -181,7 +182,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringT
     setObjectName(QStringLiteral("BUCHWART  V 2.2"));
     setWindowTitle(QStringLiteral("BUCHWART  V 2.2"));
     setAccessibleName(windowTitle());
-    buildMenu();
+    buildMenu(); // loads the text resources, and with them the icons
+    // Of the two icons of the resources the main window shows the first.
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ICON1.png")));
     m_work.clear();
     move(0, 0);
     resize(640, 480);

@@ -6,6 +6,7 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initTextResources() {
     Q_INIT_RESOURCE(texts);
+    Q_INIT_RESOURCE(icons);
 }
 
 namespace katalox {

@@ -379,3 +379,9 @@ TEST(MainWindow, TheLibraryCommandsArePluggedIn) {
     for (int c : {101, 102, 103, 106, 107, 201, 202, 203, 303, 401, 402, 403})
         EXPECT_TRUE(w.hasCommandHandler(c)) << c;
 }
+
+TEST(MainWindow, ShowsTheBookIcon) {
+    MainWindow w;
+    ASSERT_FALSE(w.windowIcon().isNull());
+    EXPECT_EQ(w.windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
+}
