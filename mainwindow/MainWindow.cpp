@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
 #include "BrowseScrollBar.h"
-#include "EditingCommands.h"
+#include "CommandParts.h"
 #include "MainWindowLayout.h"
 
 #include <AppSetup.h>
@@ -200,18 +200,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringT
     setCommandHandler(command::ErstesWerk, [this] { browse(&Catalogue::firstWork); });
     setCommandHandler(command::LetztesWerk, [this] { browse(&Catalogue::lastWork); });
 
-    m_editing = std::make_unique<EditingCommands>(*this);
-    for (int number : {command::NeueBibliothek, command::BibliothekOeffnen,
-                       command::BibliothekSpeichern, command::UeberProgramm, command::Anlegen,
-                       command::Einfuegen, command::Loeschen, command::GeheZu,
-                       command::RegalEinrichten, command::RegalAbbauen, command::RegalUmbenennen})
-        setCommandHandler(number, [this, number] { m_editing->dispatch(number); });
-    setCloseCheck([this] { return m_editing->closeCheck(); });
-
+    installCommandParts(*this);
     updateAccessibleTexts();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::keepPart(std::shared_ptr<void> part) {
+    m_parts.push_back(std::move(part));
+}
 
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();

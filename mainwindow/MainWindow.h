@@ -26,7 +26,6 @@ class QScrollBar;
 namespace katalox {
 
 class ClientArea;
-class EditingCommands;
 class FieldEdit;
 class MultiLineEdit;
 
@@ -46,9 +45,8 @@ struct ShelfChoice {
 // (as their CommandHost), which plug in with setCommandHandler (one per command
 // number) and setCloseCheck; menu items, toolbar buttons and browse keys all
 // arrive at execute(). The handlers refresh the window with showWork,
-// showStatus and updateCommands, as the browse commands here do. The editing,
-// library-file, shelf, go-to and about commands are installed by the
-// constructor.
+// showStatus and updateCommands, as the browse commands here do. The
+// constructor installs the handlers of the other parts (CommandParts.cpp).
 class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
@@ -147,6 +145,10 @@ public:
     using CloseCheck = std::function<bool()>;
     void setCloseCheck(CloseCheck check) { m_closeCheck = std::move(check); }
 
+    // Keeps an object of a part (its command handlers, a printer) alive as
+    // long as the window.
+    void keepPart(std::shared_ptr<void> part);
+
 signals:
     // The toolbar layout request, sent whenever the client area is painted,
     // with its rectangle; the toolbars place themselves by it.
@@ -194,7 +196,7 @@ private:
     std::map<int, CommandHandler> m_handlers;
     std::vector<CommandStateListener> m_listeners;
     CloseCheck m_closeCheck;
-    std::unique_ptr<EditingCommands> m_editing;
+    std::vector<std::shared_ptr<void>> m_parts;
 };
 
 } // namespace katalox
