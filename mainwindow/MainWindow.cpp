@@ -192,7 +192,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringT
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
     buildControls(m_client);
-    installBrowseKeys();
+    installKeys();
 
     setCommandHandler(command::Beenden, [this] { close(); });
     setCommandHandler(command::Vorwaerts, [this] { browse(&Catalogue::nextWork); });
@@ -321,14 +321,16 @@ void MainWindow::buildControls(QWidget* client) {
                                           QPoint(kStatusPanel[1] - 2, kStatusLine[3] - 2)));
 }
 
-void MainWindow::installBrowseKeys() {
+void MainWindow::installKeys() {
     // Keys the edits do not use: PgUp/PgDn/Home/End and Ctrl+Home/End move
     // within the fields, so browsing takes Ctrl+PgDn/PgUp and Alt+Home/End.
-    const std::array<std::pair<QKeyCombination, int>, 4> keys = {{
+    // Alt+F4 closes the window also where no window manager takes the key.
+    const std::array<std::pair<QKeyCombination, int>, 5> keys = {{
         {Qt::CTRL | Qt::Key_PageDown, command::Vorwaerts},
         {Qt::CTRL | Qt::Key_PageUp, command::Zurueck},
         {Qt::ALT | Qt::Key_Home, command::ErstesWerk},
         {Qt::ALT | Qt::Key_End, command::LetztesWerk},
+        {Qt::ALT | Qt::Key_F4, command::Beenden},
     }};
     for (const auto& [key, number] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);

@@ -163,7 +163,7 @@ private:
 
     void buildMenu();
     void buildControls(QWidget* client);
-    void installBrowseKeys();
+    void installKeys();
     void browse(Status (Catalogue::*move)(WorkRecord&));
     void scrollBarMoved();
     void setCommandEnabled(int command, bool enabled);

@@ -328,6 +328,10 @@ TEST(MainWindow, TheCloseCheckDecidesWhetherTheWindowCloses) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.close()); // the system menu and Alt+F4 come this way
     EXPECT_EQ(asked, 2);
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.controlWidget(900), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(w.isVisible());
     allow = true;
     w.execute(command::Beenden);
     EXPECT_FALSE(w.isVisible());
