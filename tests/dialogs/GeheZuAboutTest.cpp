@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,4 +109,21 @@ TEST(AboutBox, PicturesAreNotBlank) {
         EXPECT_GT(opaque, image.width() * image.height() / 5);
     }
     EXPECT_NE(paintBookworm(56, false).toImage(), paintBookworm(56, true).toImage());
+}
+
+// Through the real event loop: the user types an incomplete call number and
+// clicks OK. The picture is not checked on closing (no "Validator" box; any
+// box would fail the test).
+TEST(GeheZuDialog, AnIncompleteCallNumberClosesWithoutAPictureMessage) {
+    setModalRunner(nullptr);
+    GeheZuDialog dialog(nullptr);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* edit = dialog.findChild<QLineEdit*>("3031");
+        edit->setFocus();
+        typeInto(edit, QStringLiteral("ab1"));
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(runModal(dialog), QDialog::Accepted);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.signatur(), "AB-1");
 }
