@@ -1,0 +1,190 @@
+#include "PrintCommands.h"
+#include "FakeHost.h"
+#include "PrinterObject.h"
+#include "SignaturLabels.h"
+
+#include "MessageScript.h"
+#include "PrintTestSupport.h"
+
+#include <QAbstractButton>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace katalox;
+using namespace katalox::test;
+using namespace katalox::testing;
+
+namespace {
+
+// A library with two works; the current work is the second; "RO-2" awaits its
+// label when labels are wanted.
+struct PrintCommandsTest : ::testing::Test {
+    FakeHost host;
+    RecordingFixture rec;
+    PrinterObject printer{""};
+    PrintCommands commands{host, printer, rec.context()};
+
+    void SetUp() override {
+        host.owner = &rec.owner;
+        host.lib.catalogue.newCatalogue();
+        host.lib.shelves.newShelfList();
+        host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "2"));
+        for (const char* a : {"Fontane", "Mann"}) {
+            WorkRecord w;
+            w.clear();
+            setField(w, WorkField::Autoren, a);
+            setField(w, WorkField::Titel, "Titel");
+            setField(w, WorkField::Signatur, a[0] == 'F' ? "RO-1" : "RO-2");
+            host.lib.catalogue.markNewWork();
+            host.lib.catalogue.storeWork(w);
+            host.currentRecord = w;
+        }
+    }
+    void withNewLabel() { host.newSigs->insert("RO-2"); }
+
+    // The report titles of the printouts made.
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        for (const auto& page : pagesOf(rec.calls))
+            if (page.size() > 83 && (out.empty() || out.back() != page[83].text))
+                out.push_back(page[83].text);
+        return out;
+    }
+    bool choicesAre(DialogDriver& d, bool fourth) {
+        const bool first = d.control<QRadioButton>("1041")->isChecked();
+        const bool hasFourth = d.dialog().findChild<QRadioButton*>("1044") != nullptr;
+        return first && hasFourth == fourth;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintCommandsTest, ThreeChoicesWithoutNewLabelsFourWithThem) {
+    ScriptedDialogs dialogs;
+    dialogs.expect("DRUCK_WAHL", [&](DialogDriver& d) {
+        EXPECT_TRUE(choicesAre(d, false));
+        EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Drucken"));
+        d.cancel();
+    });
+    EXPECT_TRUE(commands.dispatch(command::Drucken));
+    withNewLabel();
+    dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
+        EXPECT_TRUE(choicesAre(d, true));
+        EXPECT_EQ(d.control<QRadioButton>("1044")->text(),
+                  QStringLiteral("Neue eingefügte Werk-Signaturen"));
+        d.cancel();
+    });
+    commands.drucken();
+    EXPECT_EQ(rec.printersMade, 0);
+    EXPECT_EQ(host.newSigs->count(), 1); // cancel keeps the list
+    EXPECT_FALSE(commands.dispatch(105));
+}
+
+TEST_F(PrintCommandsTest, EachChoicePrintsItsPrintoutOfTheCopiedWork) {
+    struct Case {
+        const char* radio;
+        std::string title;
+    };
+    const std::vector<Case> cases{
+        {"1041", "Aktuelles Werk"}, {"1042", "Aktuelle Signatur"}, {"1043", "Gesamte Bibliothek"}};
+    for (const Case& c : cases) {
+        rec.calls.clear();
+        ScriptedDialogs dialogs;
+        dialogs.expect("DRUCK_WAHL", [&](DialogDriver& d) {
+            // "Aktuelles Werk" is selected every time the dialog opens.
+            EXPECT_TRUE(d.control<QRadioButton>("1041")->isChecked());
+            d.setChecked(c.radio, true);
+            // Typing after the dialog opened does not reach the printout.
+            setField(host.currentRecord, WorkField::Autoren, "Geaendert");
+            d.ok();
+        });
+        commands.drucken();
+        EXPECT_EQ(titles(), std::vector<std::string>{c.title}) << c.radio;
+        int mann = 0;
+        int changed = 0;
+        for (const PrintCall& call : rec.calls) {
+            mann += call.text == "Mann";
+            changed += call.text == "Geaendert";
+        }
+        EXPECT_EQ(mann, 1) << c.radio;
+        EXPECT_EQ(changed, 0) << c.radio;
+        setField(host.currentRecord, WorkField::Autoren, "Mann");
+    }
+}
+
+TEST_F(PrintCommandsTest, FinishedLabelPrintoutEmptiesTheList) {
+    withNewLabel();
+    ScriptedDialogs dialogs;
+    dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
+        d.setChecked("1044", true);
+        d.ok();
+    });
+    commands.drucken();
+    EXPECT_EQ(titles(), std::vector<std::string>{"Neu eingef\xFCgte Werk-Signaturen"});
+    EXPECT_TRUE(host.newSigs->empty());
+    // The next command offers three choices again.
+    dialogs.expect("DRUCK_WAHL", [&](DialogDriver& d) { d.cancel(); });
+    commands.drucken();
+}
+
+TEST_F(PrintCommandsTest, LabelsStayListedWhenThePrintoutDidNotFinish) {
+    // No printer: the message, and the list is kept for another try.
+    withNewLabel();
+    rec.noPrinter = true;
+    {
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes, QStringLiteral("Drucker nicht bereit!"), QStringLiteral("FEHLER"));
+        ScriptedDialogs dialogs;
+        dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
+            d.setChecked("1044", true);
+            d.ok();
+        });
+        commands.drucken();
+    }
+    EXPECT_EQ(host.newSigs->count(), 1);
+
+    // Cancelled while printing.
+    rec.noPrinter = false;
+    for (int i = 3; i <= 14; ++i)
+        host.newSigs->insert("RO-" + std::to_string(i));
+    rec.observer = [&](const PrintCall& c) {
+        if (c.kind == PrintCall::Kind::EndPage) {
+            auto* window = findTopLevel("ABORTDLG");
+            ASSERT_NE(window, nullptr);
+            QMetaObject::invokeMethod(window->findChild<QAbstractButton*>("2"),
+                                      &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    };
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
+            d.setChecked("1044", true);
+            d.ok();
+        });
+        commands.drucken();
+    }
+    EXPECT_EQ(rec.beeps, 1);
+    EXPECT_EQ(countKind(rec.calls, PrintCall::Kind::EndDoc), 0);
+    EXPECT_EQ(host.newSigs->count(), 13);
+}
+
+TEST_F(PrintCommandsTest, PrinterSetupOnlyWithAUsablePrinter) {
+    // No default printer: nothing happens (no dialog may come up).
+    commands.dispatch(command::DruckerInstallieren);
+
+    QTemporaryDir dir;
+    PrinterObject pdf("Datei,PDF," + dir.filePath("x.pdf").toStdString());
+    ASSERT_TRUE(pdf.usable());
+    PrintCommands withPrinter(host, pdf, rec.context());
+    ScriptedDialogs dialogs;
+    dialogs.expect("PRINTERSETUPB", [&](DialogDriver& d) {
+        EXPECT_NE(qobject_cast<QPrintDialog*>(&d.dialog()), nullptr);
+        EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Druckerinstallation"));
+        d.dialog().reject();
+    });
+    EXPECT_TRUE(withPrinter.dispatch(command::DruckerInstallieren));
+    EXPECT_EQ(rec.printersMade, 0); // setup prints nothing
+}

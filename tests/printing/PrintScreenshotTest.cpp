@@ -1,0 +1,83 @@
+// Pictures of the print choice dialogs, the progress window and the printer
+// setup for a person to look at (written to the build folder).
+
+#include "PrintChoiceDialog.h"
+#include "PrinterObject.h"
+#include "ProgressWindow.h"
+
+#include "ScriptedSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace katalox;
+using namespace katalox::testing;
+
+namespace {
+
+QImage shoot(QWidget& window, const QString& name) {
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(KATALOX_SCREENSHOT_DIR));
+    const QImage image = window.grab().toImage();
+    image.save(QStringLiteral(KATALOX_SCREENSHOT_DIR "/%1.png").arg(name));
+    return image;
+}
+
+int colours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            seen.insert(image.pixel(x, y));
+    return seen.size();
+}
+
+} // namespace
+
+TEST(PrintScreenshots, ChoiceDialogsAndProgressWindow) {
+    Library library;
+    library.catalogue.newCatalogue();
+    library.shelves.newShelfList();
+    WorkRecord work;
+    work.clear();
+    SortedTextCollection labels;
+    labels.insert("RO-13");
+
+    PrintChoiceDialog choice(work, library, PrintContext{}, nullptr);
+    choice.show();
+    const QImage a = shoot(choice, "DRUCK_WAHL");
+    EXPECT_EQ(a.size(), QSize(344, 208));
+    EXPECT_GT(colours(a), 8);
+    EXPECT_EQ(choice.findChildren<QRadioButton*>().size(), 3);
+
+    ExtendedPrintChoiceDialog extended(work, library, labels, PrintContext{}, nullptr);
+    extended.show();
+    const QImage b = shoot(extended, "DRUCKERW_WAHL");
+    EXPECT_GT(colours(b), 8);
+    EXPECT_EQ(extended.findChildren<QRadioButton*>().size(), 4);
+
+    ProgressWindow progress;
+    progress.setTitle(QStringLiteral("Neu eingefügte Werk-Signaturen"));
+    progress.setPercent(48);
+    progress.show();
+    const QImage c = shoot(progress, "ABORTDLG");
+    EXPECT_EQ(c.size(), QSize(284, 198));
+    EXPECT_GT(colours(c), 8);
+}
+
+TEST(PrintScreenshots, PrinterSetup) {
+    QTemporaryDir dir;
+    PrinterObject printer("Datei,PDF," + dir.filePath("x.pdf").toStdString());
+    ScriptedDialogs dialogs;
+    dialogs.expect("PRINTERSETUPB", [](DialogDriver& d) {
+        EXPECT_GT(colours(shoot(d.dialog(), "PRINTERSETUPB")), 8);
+        d.dialog().reject();
+    });
+    EXPECT_FALSE(runPrinterSetup(printer, nullptr));
+}
