@@ -15,12 +15,20 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: needs root to run cupsd and add a queue"
     exit $skip
 fi
-for tool in cupsd lpadmin lpstat pdfinfo pdftotext; do
+for tool in cupsd lpadmin lpstat pdfinfo pdftotext flock; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: $tool is missing (bash scripts/install-deps.sh installs it)"
         exit 1
     fi
 done
+
+# One run at a time on this machine: another run would stop the cupsd this
+# one prints through, or take the default printer from under it.
+exec 9>/tmp/katalox-cups-print-test.lock
+if ! flock -w 200 9; then
+    echo "FAIL: another run of this test holds /tmp/katalox-cups-print-test.lock"
+    exit 1
+fi
 
 started_pid=""
 previous_default=""

@@ -3,6 +3,7 @@
 //   print_check [--profile "device,driver,port"] library N | labels N | label | list N | work
 // Exit code 0 when the document was handed to the printer.
 #include "DefaultPrinter.h"
+#include "MessageBox.h"
 #include "ListPrintouts.h"
 #include "SignaturLabels.h"
 #include "WorkReports.h"
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // No one is there to answer a message box: it goes to stderr.
+    setMessageResponder([](const MessageRequest& request) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(request.caption), qPrintable(request.text));
+        return MessageAnswer::Ok;
+    });
     int a = 1;
     std::optional<ScopedPrinterProfile> profile;
     if (a + 1 < argc && std::string(argv[a]) == "--profile") {
