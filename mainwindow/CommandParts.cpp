@@ -2,6 +2,8 @@
 
 #include "EditingCommands.h"
 #include "MainWindow.h"
+#include "PrintCommands.h"
+#include "PrinterObject.h"
 
 #include <memory>
 
@@ -9,7 +11,8 @@ namespace katalox {
 
 void installCommandParts(MainWindow& window) {
     installEditingCommands(window);
-    // Further parts (printing 104 and 108, the toolbars) install theirs here.
+    installPrintCommands(window);
+    // Further parts (the toolbars) install theirs here.
 }
 
 void installEditingCommands(MainWindow& window) {
@@ -22,6 +25,17 @@ void installEditingCommands(MainWindow& window) {
         window.setCommandHandler(number, [commands, number] { commands->dispatch(number); });
     window.setCloseCheck([commands] { return commands->closeCheck(); });
     window.keepPart(std::move(editing));
+}
+
+void installPrintCommands(MainWindow& window) {
+    // The printer object is made with the window from the default printer.
+    auto printer = std::make_shared<PrinterObject>();
+    auto printing = std::make_shared<PrintCommands>(window, *printer);
+    PrintCommands* commands = printing.get();
+    for (int number : {command::Drucken, command::DruckerInstallieren})
+        window.setCommandHandler(number, [commands, number] { commands->dispatch(number); });
+    window.keepPart(std::move(printer));
+    window.keepPart(std::move(printing));
 }
 
 } // namespace katalox

@@ -11,4 +11,8 @@ void installCommandParts(MainWindow& window);
 // The commands 101-103, 106, 201-203, 303, 401-403 and the close check.
 void installEditingCommands(MainWindow& window);
 
+// The commands 104 (print choice and printouts) and 108 (printer setup), with
+// the window's printer object.
+void installPrintCommands(MainWindow& window);
+
 } // namespace katalox

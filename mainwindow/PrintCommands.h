@@ -1,16 +1,12 @@
 #pragma once
 
+#include "Commands.h"
 #include "PrintJob.h"
 
 namespace katalox {
 
 class CommandHost;
 class PrinterObject;
-
-namespace command {
-constexpr int Drucken = 104;
-constexpr int DruckerInstallieren = 108;
-} // namespace command
 
 // "&Drucken" (104): the print choice, and the printouts chosen; "Drucker
 // installieren" (108): printer setup on the main window's printer object.

@@ -1,0 +1,85 @@
+// Printing from the main window through its dispatcher, onto the PDF driver
+// named by the default-printer profile.
+
+#include "TestLibrary.h"
+
+#include <DefaultPrinter.h>
+#include <ScriptedSeams.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace katalox;
+using namespace katalox::testing;
+
+namespace {
+
+int pdfPages(const QString& path) {
+    std::string info;
+    if (FILE* p = popen(("pdfinfo '" + path.toStdString() + "' 2>/dev/null").c_str(), "r")) {
+        char buf[1024];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            info.append(buf, n);
+        pclose(p);
+    }
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+} // namespace
+
+TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("druck.pdf");
+    const ScopedPrinterProfile profile("Datei,PDF," + pdf.toStdString());
+    MainWindow w;
+    giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(7));
+    ASSERT_TRUE(w.isCommandEnabled(command::Drucken));
+
+    ScriptedDialogs dialogs;
+    dialogs.expect("DRUCK_WAHL", [](DialogDriver& d) {
+        d.setChecked("1043", true);
+        d.ok();
+    });
+    w.execute(command::Drucken);
+    EXPECT_EQ(pdfPages(pdf), 3); // seven works, three to a page
+    EXPECT_TRUE(w.isEnabled());
+
+    // Eleven new call numbers: two pages of labels, then the list is empty.
+    for (int i = 1; i <= 11; ++i)
+        w.newSignatures().insert("RO-" + std::to_string(i));
+    QFile::remove(pdf);
+    dialogs.expect("DRUCKERW_WAHL", [](DialogDriver& d) {
+        d.setChecked("1044", true);
+        d.ok();
+    });
+    w.execute(command::Drucken);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_TRUE(w.newSignatures().empty());
+}
+
+TEST(PrintFromMainWindow, NoPrinterKeepsTheNewCallNumbers) {
+    const ScopedPrinterProfile profile("");
+    MainWindow w;
+    giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(2));
+    w.newSignatures().insert("RO-2");
+    ScriptedMessageBoxes boxes;
+    boxes.expect(QStringLiteral("Drucker nicht bereit!"), QStringLiteral("FEHLER"),
+                 MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok);
+    ScriptedDialogs dialogs;
+    dialogs.expect("DRUCKERW_WAHL", [](DialogDriver& d) {
+        d.setChecked("1044", true);
+        d.ok();
+    });
+    w.execute(command::Drucken);
+    EXPECT_EQ(w.newSignatures().count(), 1);
+    EXPECT_TRUE(w.isEnabled());
+    // Printer setup without a default printer does nothing (no dialog).
+    w.execute(command::DruckerInstallieren);
+}
