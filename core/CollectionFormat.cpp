@@ -4,7 +4,12 @@
 #include "WorkRecord.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace katalox {
 namespace {
@@ -32,6 +37,41 @@ std::string entryLabel(int index) {
     return "entry " + std::to_string(index + 1);
 }
 
+constexpr std::size_t kWorkFieldWidths[kWorkFieldCount] = {61,  61, 6, 61, 61, 61, 61,
+                                                           181, 6,  6, 6,  6,  6,  11};
+
+// Bytes 0 or 8 in a word of eight: a bit set in the lowest such byte is exact.
+inline std::uint64_t zeroOrSeparator(std::uint64_t v) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t s = v ^ (ones * static_cast<unsigned char>(kFieldSeparator));
+    return ((v - ones) & ~v & highs) | ((s - ones) & ~s & highs);
+}
+
+// Index of the first byte 0 or 8 at or after `i`, or `size`: sixteen or eight
+// bytes at a time, since loading scans every byte of the file.
+std::size_t nextZeroOrSeparator(const char* data, std::size_t i, std::size_t size) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i separator = _mm_set1_epi8(kFieldSeparator);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int hit =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, separator)));
+        if (hit)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+    }
+#endif
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, data + i, 8);
+        if (const std::uint64_t hit = zeroOrSeparator(v))
+            return i + static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
+    }
+    while (i < size && data[i] != 0 && data[i] != kFieldSeparator)
+        ++i;
+    return i;
+}
+
 // Checks one entry's fields; reports and returns false on the first fault.
 bool checkEntry(std::string_view entry, CollectionKind kind, int index,
                 const ProblemSink& problem) {
@@ -45,39 +85,41 @@ bool checkEntry(std::string_view entry, CollectionKind kind, int index,
     if (entry.size() > maxEntryLength(kind))
         return fail(std::to_string(entry.size()) + " bytes, longer than a packed " +
                     (kind == CollectionKind::Works ? "work (593)" : "shelf (41)"));
-    if (std::memchr(entry.data(), 0, entry.size()))
-        return fail("contains a zero byte");
 
-    const int fields = kind == CollectionKind::Works ? kWorkFieldCount : 3;
-    int k = 0;
+    const bool works = kind == CollectionKind::Works;
+    const int fields = works ? kWorkFieldCount : 3;
+    const std::size_t* widths = works ? kWorkFieldWidths : kShelfFieldWidths;
+    const auto fieldFault = [&](int k) {
+        const char* name = works ? fieldName(static_cast<WorkField>(k)) : kShelfFieldNames[k];
+        return fail(std::string("field ") + name + " longer than " + std::to_string(widths[k] - 1) +
+                    " characters");
+    };
+    const char* data = entry.data();
+    const std::size_t size = entry.size();
+    int k = 0; // the piece being read
     std::size_t start = 0;
-    for (;; ++k) {
-        const void* sep = std::memchr(entry.data() + start, kFieldSeparator, entry.size() - start);
-        const std::size_t end =
-            sep ? static_cast<std::size_t>(static_cast<const char*>(sep) - entry.data())
-                : entry.size();
-        if (k < fields) {
-            const std::size_t width = kind == CollectionKind::Works
-                                          ? fieldWidth(static_cast<WorkField>(k))
-                                          : kShelfFieldWidths[k];
-            const char* name = kind == CollectionKind::Works ? fieldName(static_cast<WorkField>(k))
-                                                             : kShelfFieldNames[k];
-            const std::string_view piece = entry.substr(start, end - start);
-            if (piece.size() > width - 1)
-                return fail(std::string("field ") + name + " longer than " +
-                            std::to_string(width - 1) + " characters");
-            if (kind == CollectionKind::Shelves && k == 2 &&
-                (piece.empty() || !std::all_of(piece.begin(), piece.end(),
-                                               [](char c) { return c >= '0' && c <= '9'; })))
-                return fail("LetzteNummer \"" + std::string(piece) +
-                            "\" is not a number of 1 to 7 digits");
-        }
-        if (!sep)
+    std::size_t i = 0;
+    for (;;) {
+        i = nextZeroOrSeparator(data, i, size);
+        if (i < size && data[i] == 0)
+            return fail("contains a zero byte");
+        // A piece ends at i (a separator or the end of the entry).
+        if (k < fields && i - start > widths[k] - 1)
+            return fieldFault(k);
+        if (i == size)
             break;
-        start = end + 1;
+        ++k;
+        start = ++i;
     }
     if (k + 1 != fields)
         return fail(std::to_string(k + 1) + " fields instead of " + std::to_string(fields));
+    if (!works) {
+        const std::string_view number = entry.substr(start);
+        if (number.empty() ||
+            !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return fail("LetzteNummer \"" + std::string(number) +
+                        "\" is not a number of 1 to 7 digits");
+    }
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "TextCompare.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace katalox {
 
 namespace {
@@ -10,7 +13,20 @@ inline int fold(unsigned char c) {
 
 int compareTextNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    // Neighbours in a sorted collection share long beginnings: skip equal
+    // bytes eight at a time.
+    while (i + 8 <= n) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+        i += 8;
+    }
+    for (; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
         const int ca = fold(static_cast<unsigned char>(a[i]));
         const int cb = fold(static_cast<unsigned char>(b[i]));
         if (ca != cb)

@@ -179,6 +179,28 @@ TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
     EXPECT_EQ(image.entries[0].size(), 593u);
 }
 
+TEST(CollectionFormat, EveryByteOfTheLongestWorkIsChecked) {
+    WorkRecord r;
+    r.clear();
+    for (int k = 0; k < kWorkFieldCount; ++k) {
+        const auto f = static_cast<WorkField>(k);
+        setField(r, f, std::string(fieldWidth(f) - 1, static_cast<char>('a' + k)));
+    }
+    const std::string longest = packWork(r);
+    ASSERT_EQ(longest.size(), 593u);
+    CollectionImage image;
+    ASSERT_TRUE(readCollection(file({longest}), CollectionKind::Works, image));
+    for (std::size_t at = 0; at < longest.size(); ++at) {
+        std::string damaged = longest;
+        const bool separator = damaged[at] == kFieldSeparator;
+        damaged[at] = '\0';
+        EXPECT_FALSE(readCollection(file({damaged}), CollectionKind::Works, image)) << at;
+        // A separator more (15 pieces) or one fewer (13 pieces, or a field too long).
+        damaged[at] = separator ? 'x' : kFieldSeparator;
+        EXPECT_FALSE(readCollection(file({damaged}), CollectionKind::Works, image)) << at;
+    }
+}
+
 TEST(CollectionFormat, DamagedShelvesFilesAreRefused) {
     struct Case {
         const char* what;

@@ -296,7 +296,8 @@ int runGen(const Args& args, Io& io) {
         std::string name = s.name;
         std::string code = s.code;
         if (i >= kShelfSeeds) {
-            name += " " + std::to_string(i / kShelfSeeds + 1);
+            name += ' ';
+            name += std::to_string(i / kShelfSeeds + 1);
             code = freeCode(library.shelves, nextCode);
         }
         library.shelves.insertShelf(makeShelf(name, code));
