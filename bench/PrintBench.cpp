@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 using namespace katalox;
 
@@ -21,13 +23,17 @@ namespace {
 
 constexpr int kFullCatalogue = 16379;
 
-const Library& fullLibrary() {
-    static const Library library = test::sampleLibrary(kFullCatalogue);
-    return library;
+// One library per size, made once.
+const Library& libraryOf(int works) {
+    static std::map<int, std::unique_ptr<Library>> libraries;
+    auto& library = libraries[works];
+    if (!library)
+        library = std::make_unique<Library>(test::sampleLibrary(works));
+    return *library;
 }
 
 void BM_LibraryReportRecording(benchmark::State& state) {
-    const Library& library = fullLibrary();
+    const Library& library = libraryOf(static_cast<int>(state.range(0)));
     long long pages = 0;
     long long texts = 0;
     for (auto _ : state) {
@@ -48,10 +54,16 @@ void BM_LibraryReportRecording(benchmark::State& state) {
     state.counters["pages_per_s"] =
         benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LibraryReportRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryReportRecording)
+    ->Arg(kFullCatalogue)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// Run it with a tenth of the catalogue too: peak memory must not follow the
+// number of pages.
 void BM_LibraryReportPdf(benchmark::State& state) {
-    const Library& library = fullLibrary();
+    const int works = static_cast<int>(state.range(0));
+    const Library& library = libraryOf(works);
     QTemporaryDir dir;
     const std::string path = dir.filePath("bibliothek.pdf").toStdString();
     const ScopedPrinterProfile profile("Datei,PDF," + path);
@@ -59,7 +71,7 @@ void BM_LibraryReportPdf(benchmark::State& state) {
     for (auto _ : state) {
         if (printLibraryReport(PrintContext{}, library) != PrintOutcome::Finished)
             state.SkipWithError("the report did not finish");
-        pages += (kFullCatalogue + 2) / 3;
+        pages += (works + 2) / 3;
     }
     state.counters["pages"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
     state.counters["pages_per_s"] =
@@ -67,7 +79,12 @@ void BM_LibraryReportPdf(benchmark::State& state) {
     state.counters["pdf_MB"] =
         static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1e6;
 }
-BENCHMARK(BM_LibraryReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LibraryReportPdf)
+    ->Arg(kFullCatalogue / 10)
+    ->Arg(kFullCatalogue)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 
