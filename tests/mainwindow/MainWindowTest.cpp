@@ -4,6 +4,7 @@
 #include <MultiLineEdit.h>
 #include <ScriptedSeams.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -281,10 +282,18 @@ TEST(MainWindow, PaintedTextsHaveAccessibleObjectsNamedAsShown) {
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(3));
     w.perform(command::LetztesWerk);
     w.perform(command::Vorwaerts);
+    // What assistive technology reads: a static text named as shown.
     auto nameOf = [&w](const char* objectName) {
         auto* object = w.findChild<QLabel*>(QString::fromLatin1(objectName));
-        return object != nullptr ? object->accessibleName() : QStringLiteral("<missing>");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
+        if (a == nullptr)
+            return QStringLiteral("<missing>");
+        EXPECT_EQ(a->role(), QAccessible::StaticText) << objectName;
+        return a->text(QAccessible::Name);
     };
+    QAccessibleInterface* autoren = QAccessible::queryAccessibleInterface(w.controlWidget(900));
+    ASSERT_NE(autoren, nullptr);
+    EXPECT_EQ(autoren->text(QAccessible::Name), QStringLiteral("Autoren:"));
     EXPECT_EQ(nameOf("Werkposition"), QStringLiteral("Werk: 3 / 3   "));
     EXPECT_EQ(nameOf("Statustext"), QStringLiteral("Bibliotheksende erreicht"));
     EXPECT_EQ(nameOf("Bibliotheksname"), QStringLiteral("KUNST.KXB"));

@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -178,4 +181,49 @@ TEST(AppSetup, QtTextsAreGermanAndTheLookIsLightGray) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), lightGray());
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+}
+
+// The real dialogs, worked by a timer: German texts, caption, the mask, and
+// the extension added to a name typed without one.
+TEST(FileDialogSeam, RealDialogsAddTheExtension) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/katalox-filedialog-test");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    setFileDialogResponder({});
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString acceptText;
+    } seen;
+    auto work = [&seen](const QString& typed, const char* shot) {
+        QTimer::singleShot(0, [&seen, typed, shot] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen.title = dialog->windowTitle();
+            seen.filters = dialog->nameFilters();
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            seen.acceptText = box != nullptr
+                                  ? box->buttons().first()->text().remove(QLatin1Char('&'))
+                                  : QString();
+            dialog->grab().save(
+                QStringLiteral(KATALOX_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(shot)));
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    QDir().mkpath(QStringLiteral(KATALOX_SCREENSHOT_DIR));
+    work(folder + QStringLiteral("/KATALOG"), "open-file-dialog");
+    EXPECT_EQ(openFileDialog(nullptr, folder + QStringLiteral("/*.KXB")),
+              folder + QStringLiteral("/KATALOG.KXB"));
+    EXPECT_EQ(seen.title, QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(seen.filters, QStringList{QStringLiteral("*.KXB")});
+    EXPECT_EQ(seen.acceptText, QStringLiteral("Öffnen"));
+
+    work(folder + QStringLiteral("/kunst"), "save-as-dialog");
+    EXPECT_EQ(saveAsDialog(nullptr, folder + QStringLiteral("/BUECHER.KXB")),
+              folder + QStringLiteral("/kunst.KXB"));
+    EXPECT_EQ(seen.title, QStringLiteral("Speichern unter"));
+    EXPECT_EQ(seen.acceptText, QStringLiteral("Speichern"));
+    installStrictSeams();
+    QDir(folder).removeRecursively();
 }
