@@ -6,8 +6,13 @@
 #include <DefaultPrinter.h>
 #include <ScriptedSeams.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +87,56 @@ TEST(PrintFromMainWindow, NoPrinterKeepsTheNewCallNumbers) {
     EXPECT_TRUE(w.isEnabled());
     // Printer setup without a default printer does nothing (no dialog).
     w.execute(command::DruckerInstallieren);
+}
+
+// Through the real event loop: the choice dialog runs modally, OK starts the
+// library report, and a click on the progress window's cancel button gets
+// through although the main window is disabled and the dialog is modal.
+TEST(PrintFromMainWindow, CancelButtonWorksWhileTheChoiceDialogIsModal) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("abbruch.pdf");
+    const ScopedPrinterProfile profile("Datei,PDF," + pdf.toStdString());
+    MainWindow w;
+    w.show();
+    giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(900)); // 300 pages
+    setModalRunner({});                                     // the real modal loop
+
+    bool chose = false;
+    bool cancelled = false;
+    bool mainDisabledWhilePrinting = false;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!chose && modal && modal->objectName() == QLatin1String("DRUCK_WAHL")) {
+            chose = true;
+            QTest::mouseClick(modal->findChild<QRadioButton*>("1043"), Qt::LeftButton);
+            // The click returns only when the printout is over: post it, so
+            // that this timer is free to fire again meanwhile.
+            QPushButton* ok = modal->findChild<QPushButton*>("1");
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            return;
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!cancelled && top->objectName() == QLatin1String("ABORTDLG") && top->isVisible()) {
+                cancelled = true;
+                mainDisabledWhilePrinting = !w.isEnabled();
+                // Through the window system, which drops clicks on windows
+                // that a modal window blocks.
+                QPushButton* cancel = top->findChild<QPushButton*>("2");
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                                  cancel->mapTo(top, cancel->rect().center()));
+            }
+    });
+    user.start();
+    w.execute(command::Drucken);
+    user.stop();
+    installStrictSeams();
+
+    EXPECT_TRUE(chose);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(mainDisabledWhilePrinting);
+    EXPECT_FALSE(QFile::exists(pdf)); // the dropped document leaves no file
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
