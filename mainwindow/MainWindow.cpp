@@ -204,7 +204,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringT
     updateAccessibleTexts();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Parts go in the reverse order of their coming: later ones may use earlier ones.
+    while (!m_parts.empty())
+        m_parts.pop_back();
+}
 
 void MainWindow::keepPart(std::shared_ptr<void> part) {
     m_parts.push_back(std::move(part));
