@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 
 using namespace katalox;
 
@@ -85,6 +89,57 @@ BENCHMARK(BM_LibraryReportPdf)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// The floor: the same texts drawn by a bare QPainter loop into a PDF. The
+// texts are taken from the report on the recording device beforehand and kept
+// in memory (this one only).
+void BM_BareQPainterPdf(benchmark::State& state) {
+    struct Drawn {
+        int x;
+        int y;
+        QString text;
+        bool newPage;
+    };
+    std::vector<Drawn> drawn;
+    PrintContext context;
+    context.openPrinter = [&]() -> std::unique_ptr<PrinterDevice> {
+        auto device = std::make_unique<RecordingPrinterDevice>(
+            RecordingPrinterDevice::Setup{{2479, 3508}, {50, 0, 30}, false});
+        device->setSink([&](const PrintCall& c) {
+            if (c.kind == PrintCall::Kind::StartPage)
+                drawn.push_back({0, 0, QString(), true});
+            else if (c.kind == PrintCall::Kind::TextOut)
+                drawn.push_back({c.x, c.y, QString::fromLatin1(c.text), false});
+        });
+        return device;
+    };
+    printLibraryReport(context, libraryOf(kFullCatalogue));
+
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(300);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(dir.filePath(QStringLiteral("bare.pdf")));
+        QPainter painter(&printer);
+        QFont font(QStringLiteral("Liberation Mono"));
+        font.setPixelSize(50);
+        painter.setFont(font);
+        const int ascent = QFontMetrics(font, &printer).ascent();
+        bool firstPage = true;
+        for (const Drawn& d : drawn) {
+            if (d.newPage) {
+                if (!std::exchange(firstPage, false))
+                    printer.newPage();
+            } else {
+                painter.drawText(QPointF(d.x, d.y + ascent), d.text);
+            }
+        }
+        painter.end();
+    }
+}
+BENCHMARK(BM_BareQPainterPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
