@@ -3,8 +3,8 @@
 //   print_check [--profile "device,driver,port"] library N | labels N | label | list N | work
 // Exit code 0 when the document was handed to the printer.
 #include "DefaultPrinter.h"
-#include "MessageBox.h"
 #include "ListPrintouts.h"
+#include "MessageBox.h"
 #include "SignaturLabels.h"
 #include "WorkReports.h"
 
