@@ -89,6 +89,11 @@ print_and_fetch() {
         echo "FAIL: print_check $* did not hand the document to the queue" >&2
         return 1
     fi
+    # The default printer as the program reads it: queue, driver, device URI.
+    if ! grep -qx "profile $queue,CUPS,cups-pdf:/" "$work_dir/print_check.log"; then
+        echo "FAIL: the default printer was read as: $(grep '^profile' "$work_dir/print_check.log")" >&2
+        return 1
+    fi
     for _ in $(seq 1 120); do
         local found
         found="$(find "${out_dirs[@]}" -maxdepth 1 -name '*.pdf' -newer "$stamp" 2>/dev/null | head -n 1)"

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     const std::string what = argv[a];
     const int n = a + 1 < argc ? std::atoi(argv[a + 1]) : 1;
     const PrintContext context; // the profile's default printer
+    std::printf("profile %s\n", readPrinterProfile().c_str());
     PrintOutcome outcome = PrintOutcome::Failed;
     if (what == "library") {
         outcome = printLibraryReport(context, test::sampleLibrary(n));
