@@ -27,7 +27,7 @@ std::optional<QString> openFileDialog(QWidget* owner, const QString& initialSpec
 std::optional<QString> saveAsDialog(QWidget* owner, const QString& initialName);
 
 // A name without extension receives the extension of the initial
-// specification: ("/d/KATALOG", "*.KXB") -> "/d/KATALOG.KXB".
+// mask or name: ("/d/KATALOG", "*.KXB") -> "/d/KATALOG.KXB".
 QString withDefaultExtension(const QString& path, const QString& initialSpec);
 
 // The test seam: the responder gives the path the user "chose" (before the

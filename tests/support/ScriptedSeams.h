@@ -57,7 +57,7 @@ public:
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
     // The next file dialog must be an open dialog ("Datei öffnen") with this
-    // initial specification; it answers path, or Cancel for nothing.
+    // initial mask or name; it answers path, or Cancel for nothing.
     ScriptedFileDialogs& expectOpen(const QString& initialSpec, std::optional<QString> path);
     // ... a save-as dialog ("Speichern unter") proposing initialName.
     ScriptedFileDialogs& expectSaveAs(const QString& initialName, std::optional<QString> path);

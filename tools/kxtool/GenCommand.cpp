@@ -30,33 +30,35 @@ private:
     std::uint64_t m_state;
 };
 
-// Texts in Windows-1252: \xE4 ä, \xF6 ö, \xFC ü, \xDF ß, \xC4 Ä, \xD6 Ö, \xDC Ü, \xE9 é.
+// Texts in Windows-1252: \xE4 ä, \xF6 ö, \xFC ü, \xDF ß, \xC4 Ä, \xD6 Ö, \xDC Ü.
+// Names, places, publishers, keywords and shelf names keep to the characters
+// their fields accept when typed (no ß, no digits), so a generated library
+// passes the window's input checks; titles and remarks may hold any text.
 const char* const kFirstNames[] = {"J\xFCrgen", "K\xE4the", "G\xFCnter", "B\xE4rbel", "J\xF6rg",
-                                   "Ren\xE9",   "Anna",     "Hans",      "Ute",       "Wolfgang",
+                                   "Renate",   "Anna",     "Hans",      "Ute",       "Wolfgang",
                                    "Sabine",    "Klaus",    "Mareike",   "Friedrich", "Lotte",
                                    "Dieter",    "Ingrid",   "Sm\xE4la",  "\xD6mer",   "Elke"};
 const char* const kLastNames[] = {"M\xFCller",
-                                  "Wei\xDF",
+                                  "Weiss",
                                   ("Sch\xE4"
                                    "fer"),
                                   "B\xF6hm",
                                   "K\xF6hler",
-                                  ("Gro\xDF"
-                                   "mann"),
+                                  "Grossmann",
                                   "Hoffmann",
                                   "Schulz",
                                   "Kr\xFCger",
                                   "J\xE4ger",
                                   "Lehmann",
-                                  "Fu\xDF",
+                                  "Fuchs",
                                   "Zimmermann",
                                   "Bachmann",
                                   "\xD6ttinger",
                                   "D\xFCrr",
-                                  "Haa\xDF",
+                                  "Haas",
                                   "Sauerbruch",
                                   "Kleinschmidt",
-                                  "Vo\xDF"};
+                                  "Voss"};
 const char* const kTitleStarts[] = {"Die Geschichte der",
                                     ("\xDC"
                                      "ber die"),
@@ -120,8 +122,7 @@ const char* const kKeywords[] = {"Geschichte",
                                  "Philosophie",
                                  "Malerei",
                                  "Handwerk",
-                                 ("Stra\xDF"
-                                  "enbahn"),
+                                 "Eisenbahn",
                                  "Kochkunst",
                                  "Lyrik",
                                  "Briefe",
@@ -140,8 +141,8 @@ const char* const kFiller[] = {"und",
                                "alte",
                                ("s\xFC"
                                 "dliche"),
-                               ("gro\xDF"
-                                "e"),
+                               ("sch\xF6"
+                                "ne"),
                                "Zeit",
                                "Welt",
                                "Rhein",
@@ -158,7 +159,7 @@ const ShelfSeed kShelves[] = {{"Romane", "RO"},
                                "SB"},
                               {"Zeitschriften", "ZS"},
                               {"Lyrik", "LY"},
-                              {"Kunst & Architektur", "KA"},
+                              {"Kunst und Architektur", "KA"},
                               {"Geschichte", "GE"},
                               {"Naturwissenschaften", "NW"},
                               {("Kinderb\xFC"
