@@ -2,6 +2,8 @@
 #include "ShelfList.h"
 #include "WorkRecord.h"
 
+#include "CoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,14 +12,8 @@ using namespace katalox;
 
 namespace {
 
-std::string hex(const std::string& h) {
-    std::string out;
-    std::istringstream in(h);
-    std::string byte;
-    while (in >> byte)
-        out.push_back(static_cast<char>(std::stoi(byte, nullptr, 16)));
-    return out;
-}
+using test::hexBytes;
+const auto& hex = hexBytes;
 
 std::string u16(int v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};

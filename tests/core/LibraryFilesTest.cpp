@@ -3,6 +3,8 @@
 #include "MemoryFileSystem.h"
 #include "Signatur.h"
 
+#include "CoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,14 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string hex(const std::string& h) {
-    std::string out;
-    std::istringstream in(h);
-    std::string byte;
-    while (in >> byte)
-        out.push_back(static_cast<char>(std::stoi(byte, nullptr, 16)));
-    return out;
-}
+using test::hexBytes;
+const auto& hex = hexBytes;
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -73,15 +69,10 @@ Library sampleLibrary(int works) {
 
 class LibraryFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/katalox-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_tmp.file(name); }
 
-    fs::path m_dir;
+    test::TempDir m_tmp{"katalox-files"};
+    fs::path m_dir = m_tmp.path();
     PosixFileSystem m_fs;
 };
 

@@ -5,6 +5,8 @@
 #include "LibraryFiles.h"
 #include "Signatur.h"
 
+#include "CoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,10 +25,6 @@ namespace {
 class Fixture {
 public:
     Fixture() {
-        char pattern[] = "/tmp/kxtool-search-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_dir = pattern;
         Library lib;
         lib.catalogue.newCatalogue();
         lib.shelves.newShelfList();
@@ -52,11 +50,10 @@ public:
         if (!saveLibraryFiles(lib, works(), shelvesFileNameFor(works()), fs).ok)
             std::abort();
     }
-    ~Fixture() { std::filesystem::remove_all(m_dir); }
-    std::string works() const { return (m_dir / "TEST.KXB").string(); }
+    std::string works() const { return m_tmp.file("TEST.KXB"); }
 
 private:
-    std::filesystem::path m_dir;
+    katalox::test::TempDir m_tmp{"kxtool-search"};
 };
 
 struct CommandCase {

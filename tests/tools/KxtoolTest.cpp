@@ -5,6 +5,8 @@
 #include "ShelfList.h"
 #include "WorkRecord.h"
 
+#include "CoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,20 +66,15 @@ std::string fileOf(const std::vector<std::string>& entries) {
 
 class KxtoolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kxtool-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_tmp.file(name); }
     void pair(const std::string& base, const std::vector<std::string>& works,
               const std::vector<std::string>& shelves) {
         writeBytes(m_dir / (base + ".kxb"), fileOf(works));
         writeBytes(m_dir / (base + ".kxr"), fileOf(shelves));
     }
 
-    fs::path m_dir;
+    katalox::test::TempDir m_tmp{"kxtool-test"};
+    fs::path m_dir = m_tmp.path();
 };
 
 const std::string S(1, kFieldSeparator);

@@ -40,11 +40,7 @@ int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
             text += csvRecord(fields);
         }
     }
-    io.out << text;
-    io.out.flush();
-    if (!io.out)
-        return fail(io, "cannot write the output");
-    return 0;
+    return writeOutput(io, text);
 }
 
 } // namespace kxtool

@@ -35,7 +35,7 @@ private:
 // their fields accept when typed (no ß, no digits), so a generated library
 // passes the window's input checks; titles and remarks may hold any text.
 const char* const kFirstNames[] = {"J\xFCrgen", "K\xE4the", "G\xFCnter", "B\xE4rbel", "J\xF6rg",
-                                   "Renate",   "Anna",     "Hans",      "Ute",       "Wolfgang",
+                                   "Renate",    "Anna",     "Hans",      "Ute",       "Wolfgang",
                                    "Sabine",    "Klaus",    "Mareike",   "Friedrich", "Lotte",
                                    "Dieter",    "Ingrid",   "Sm\xE4la",  "\xD6mer",   "Elke"};
 const char* const kLastNames[] = {"M\xFCller",

@@ -48,11 +48,7 @@ int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::Fil
         text += toUtf8(entry);
         text += '\n';
     }
-    io.out << text;
-    io.out.flush();
-    if (!io.out)
-        return fail(io, "cannot write the output");
-    return 0;
+    return writeOutput(io, text);
 }
 
 } // namespace kxtool

@@ -97,11 +97,7 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
         text += toUtf8(result.Kurzinformationen()[i]);
         text += '\n';
     }
-    io.out << text;
-    io.out.flush();
-    if (!io.out)
-        return fail(io, "cannot write the output");
-    return 0;
+    return writeOutput(io, text);
 }
 
 } // namespace kxtool

@@ -79,6 +79,14 @@ std::string csvRecord(const std::vector<std::string>& fields) {
     return out;
 }
 
+int writeOutput(Io& io, const std::string& text) {
+    io.out << text;
+    io.out.flush();
+    if (!io.out)
+        return fail(io, "cannot write the output");
+    return 0;
+}
+
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
               katalox::FileSystem& fs) {
     using namespace katalox;

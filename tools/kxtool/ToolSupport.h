@@ -24,6 +24,9 @@ int usage(Io& io, const char* commandName);
 // A whole decimal number within [min, max], nothing else in the text.
 std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min, std::int64_t max);
 
+// Writes a command's whole output to stdout; 0, or 1 when it cannot be written.
+int writeOutput(Io& io, const std::string& text);
+
 // Windows-1252 text as UTF-8.
 std::string toUtf8(std::string_view cp1252);
 // One CSV record (RFC 4180: fields with a comma, quote, CR or LF are quoted,
