@@ -38,6 +38,28 @@ void drawTextAt(QPainter& p, QPoint pos, const QString& text) {
                text);
 }
 
+// The edges of a box (left, top, right, bottom): upper and left edge in one
+// colour, right and lower edge in the other.
+void drawBoxEdges(QPainter& p, const int (&box)[4], const QColor& upperLeft,
+                  const QColor& lowerRight) {
+    const auto [l, t, r, b] = box;
+    p.setPen(upperLeft);
+    p.drawLine(r, t, l, t);
+    p.drawLine(l, t, l, b);
+    p.setPen(lowerRight);
+    p.drawLine(r, t, r, b);
+    p.drawLine(r, b, l, b);
+}
+
+// A text drawn inside a box, clipped to the box's inside.
+void drawTextInBox(QPainter& p, const int (&box)[4], QPoint pos, const QString& text) {
+    const auto [l, t, r, b] = box;
+    p.save();
+    p.setClipRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)));
+    drawTextAt(p, pos, text);
+    p.restore();
+}
+
 // States of updateCommands, in the order NoShelves, ShelvesNoWorks, Works,
 // Works16350: 1 on, 0 off, -1 keeps the state it has.
 struct CommandRow {
@@ -117,27 +139,16 @@ void ClientArea::paintEvent(QPaintEvent*) {
     for (const layout::Label& label : layout::kLabels)
         drawTextAt(p, {label.x, label.y}, utf8(label.text));
 
-    // Signatur box, sunken.
+    // Signatur box, sunken; library-name box, raised.
     {
         const auto [l, t, r, b] = layout::kSignaturBox;
         p.fillRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)), lightGray());
-        p.setPen(black);
-        p.drawLine(r, t, l, t);
-        p.drawLine(l, t, l, b);
-        p.setPen(white);
-        p.drawLine(r, t, r, b);
-        p.drawLine(r, b, l, b);
+        drawBoxEdges(p, layout::kSignaturBox, black, white);
     }
-    // Library-name box, raised.
     {
         const auto [l, t, r, b] = layout::kLibraryBox;
         p.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), lightGray());
-        p.setPen(white);
-        p.drawLine(r, t, l, t);
-        p.drawLine(l, t, l, b);
-        p.setPen(black);
-        p.drawLine(r, t, r, b);
-        p.drawLine(r, b, l, b);
+        drawBoxEdges(p, layout::kLibraryBox, white, black);
     }
     // Status line: two sunken panels on a light gray strip.
     {
@@ -160,20 +171,8 @@ void ClientArea::paintEvent(QPaintEvent*) {
     p.setPen(black);
     drawTextAt(p, layout::kPositionText, m_window.positionText());
     drawTextAt(p, layout::kStatusText, m_window.statusText());
-    {
-        const auto [l, t, r, b] = layout::kLibraryBox;
-        p.save();
-        p.setClipRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)));
-        drawTextAt(p, layout::kLibraryText, m_window.libraryNameText());
-        p.restore();
-    }
-    {
-        const auto [l, t, r, b] = layout::kSignaturBox;
-        p.save();
-        p.setClipRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)));
-        drawTextAt(p, layout::kSignaturText, m_window.signaturText());
-        p.restore();
-    }
+    drawTextInBox(p, layout::kLibraryBox, layout::kLibraryText, m_window.libraryNameText());
+    drawTextInBox(p, layout::kSignaturBox, layout::kSignaturText, m_window.signaturText());
 }
 
 // --- construction -----------------------------------------------------------
