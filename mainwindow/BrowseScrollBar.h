@@ -5,7 +5,9 @@
 namespace katalox {
 
 // The browse scroll bar 913: a page step moves ten works, but the thumb keeps
-// its small square size instead of growing with the page.
+// its small square size instead of growing with the page. A click on it
+// notifies also while its range is a single position (one work, or none), so
+// that one work still shows "Bibliotheksende erreicht" and the focus goes back.
 class BrowseScrollBar : public QScrollBar {
     Q_OBJECT
 public:
@@ -13,6 +15,7 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionSlider* option) const override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 } // namespace katalox

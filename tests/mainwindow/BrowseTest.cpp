@@ -5,8 +5,13 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace katalox;
 using namespace katalox::testing;
@@ -113,6 +118,55 @@ TEST(Browse, ScrollBarNotificationsGoToTheThumbPosition) {
         EXPECT_EQ(w.browseScrollBar()->value(), c.to);
         EXPECT_EQ(w.statusText(), c.status) << c.works << " " << c.action;
         EXPECT_EQ(w.signaturText(), QStringLiteral("RO-%1").arg(c.to));
+    }
+}
+
+// Clicks of the mouse, as a user makes them: Qt by itself ignores clicks on a
+// bar whose range is a single position.
+TEST(Browse, ClickingTheScrollBarWithOneWorkOrNoneStillNotifies) {
+    const auto pointOf = [](QScrollBar* bar, QStyle::SubControl part) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+    };
+    struct Case {
+        int works;
+        int from;
+        std::optional<QStyle::SubControl> part; // nothing: the middle of the bar
+        int to;
+        QString status;
+    };
+    const Case cases[] = {
+        {5, 3, QStyle::SC_ScrollBarAddLine, 4, QString()},
+        {1, 1, QStyle::SC_ScrollBarAddLine, 1, kEnd},
+        {1, 1, QStyle::SC_ScrollBarSubLine, 1, kEnd},
+        {1, 1, std::nullopt, 1, kEnd},
+        {0, 0, QStyle::SC_ScrollBarAddLine, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.works);
+        MainWindow w;
+        giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(c.works));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (c.works > 0) {
+            w.library().catalogue.gotoWork(w.currentWork(), c.from);
+            w.showWork();
+        }
+        w.showStatus(0);
+        w.controlWidget(901)->setFocus();
+        QScrollBar* bar = w.browseScrollBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          c.part ? pointOf(bar, *c.part) : bar->rect().center());
+        EXPECT_EQ(w.library().catalogue.cataloguePosition().position + 1, c.to);
+        EXPECT_EQ(w.statusText(), c.status);
+        EXPECT_EQ(QApplication::focusWidget(), w.controlWidget(900));
     }
 }
 
