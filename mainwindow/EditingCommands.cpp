@@ -199,6 +199,10 @@ void EditingCommands::einfuegen() {
         m_host.showStatus(library.catalogue.storeWork(work));
         m_host.setModified(true);
         m_host.newSignatures().insert(*signatur);
+        // The combobox shows the stored work's shelf again (rewriting the
+        // fields selected the first one), so that a second "&Einfügen" of
+        // changes does not take it for a move to that shelf.
+        m_host.fillShelfField();
     } else {
         const ShelfList::ShelfCode chosen = library.shelves.takeShelfCode(shelf);
         const std::string_view current = fieldText(work, WorkField::Signatur);

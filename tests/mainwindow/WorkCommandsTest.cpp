@@ -164,6 +164,22 @@ TEST_F(WorkCommands, AChosenShelfOtherThanTheFirstIsUsedAlthoughTheComboIsRewrit
     EXPECT_EQ(lastNumber("Anfang"), 0);
 }
 
+// The fields were rewritten with the first shelf selected; once the work is
+// stored on another shelf the combobox shows that shelf, and a second
+// Einfügen of a change asks no move question.
+TEST_F(WorkCommands, AfterInsertingOnAnotherShelfASecondEinfuegenStoresTheChange) {
+    EXPECT_EQ(insert("Alpha", "Comics"), "CD-8");
+    EXPECT_EQ(host.combo, "Comics");
+    setField(host.fields, WorkField::Titel, "Neuer Titel");
+    commands.einfuegen(); // a move question would fail the test
+    EXPECT_EQ(works(), 1);
+    EXPECT_EQ(fieldText(host.currentRecord, WorkField::Signatur), "CD-8");
+    WorkRecord stored;
+    host.lib.catalogue.readWorkAt(0, stored);
+    EXPECT_EQ(fieldText(stored, WorkField::Titel), "Neuer Titel");
+    EXPECT_EQ(lastNumber("Comics"), 8);
+}
+
 TEST_F(WorkCommands, ChangingAWorkOnItsShelfKeepsTheCallNumberAndUsesNoNumber) {
     insert("Alpha");
     host.newSigs->removeAll();
