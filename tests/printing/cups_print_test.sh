@@ -5,6 +5,8 @@
 # when none runs and stops the one it started; removes its queue again.
 # Usage: cups_print_test.sh PATH/TO/print_check
 set -uo pipefail
+# lpstat answers in the user's language; the checks below read its English.
+export LC_ALL=C
 
 print_check="$1"
 queue="katalox-test-pdf"
