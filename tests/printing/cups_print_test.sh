@@ -53,7 +53,8 @@ trap cleanup EXIT
 scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
 if ! scheduler_running; then
-    cupsd -f &
+    # Without the lock: a cupsd left behind must not hold it for later runs.
+    cupsd -f 9>&- &
     started_pid=$!
     for _ in $(seq 1 50); do
         scheduler_running && break
