@@ -67,7 +67,12 @@ TEST(PrintJob, ProgressWindowShowsWhileTheOwnerIsDisabled) {
         QWidget* window = findTopLevel("ABORTDLG");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Drucken"));
-        EXPECT_FALSE(window->isModal() && window->windowModality() == Qt::NonModal);
+        QStringList fixedTexts; // all but the title (110) and the figure (120)
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->objectName() != "110" && label->objectName() != "120")
+                fixedTexts << label->text();
+        fixedTexts.sort();
+        EXPECT_EQ(fixedTexts.join(QLatin1Char('|')).toStdString(), "%|wird gedruckt!");
         EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("110"))->text(),
                   QStringLiteral("Gesamte Bibliothek"));
         EXPECT_TRUE(window->isEnabled());
