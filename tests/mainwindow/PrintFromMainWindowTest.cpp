@@ -4,6 +4,7 @@
 #include "TestLibrary.h"
 
 #include <DefaultPrinter.h>
+#include <PdfTools.h>
 #include <ScriptedSeams.h>
 
 #include <QApplication>
@@ -16,28 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 using namespace katalox;
 using namespace katalox::testing;
-
-namespace {
-
-int pdfPages(const QString& path) {
-    std::string info;
-    if (FILE* p = popen(("pdfinfo '" + path.toStdString() + "' 2>/dev/null").c_str(), "r")) {
-        char buf[1024];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            info.append(buf, n);
-        pclose(p);
-    }
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-} // namespace
 
 TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
     QTemporaryDir dir;
@@ -53,7 +36,7 @@ TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
         d.ok();
     });
     w.execute(command::Drucken);
-    EXPECT_EQ(pdfPages(pdf), 3); // seven works, three to a page
+    EXPECT_EQ(test::pdfPageCount(pdf.toStdString()), 3); // seven works, three to a page
     EXPECT_TRUE(w.isEnabled());
 
     // Eleven new call numbers: two pages of labels, then the list is empty.
@@ -65,7 +48,7 @@ TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
         d.ok();
     });
     w.execute(command::Drucken);
-    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(test::pdfPageCount(pdf.toStdString()), 2);
     EXPECT_TRUE(w.newSignatures().empty());
 }
 

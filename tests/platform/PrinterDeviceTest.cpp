@@ -1,6 +1,8 @@
 #include "DefaultPrinter.h"
 #include "QtPrinterDevice.h"
 
+#include "PdfTools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -9,33 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 using namespace katalox;
-
-namespace {
-
-// Output of a command (poppler's pdfinfo and pdftotext).
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-int pdfPages(const QString& path) {
-    const std::string info = run("pdfinfo '" + path.toStdString() + "' 2>/dev/null");
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-} // namespace
+using katalox::test::commandOutput;
+using katalox::test::pdfPageCount;
 
 TEST(PrinterProfile, SplitsAtTheFirstTwoCommas) {
     struct Case {
@@ -128,8 +108,9 @@ TEST(QtPrinterDevice, WritesThePagesToThePdfFile) {
     EXPECT_FALSE(QFile::exists(path)); // only the finished document appears
     ASSERT_TRUE(device->endDoc());
 
-    EXPECT_EQ(pdfPages(path), 2);
-    const std::string text = run("pdftotext -enc UTF-8 '" + path.toStdString() + "' - 2>/dev/null");
+    EXPECT_EQ(pdfPageCount(path.toStdString()), 2);
+    const std::string text =
+        commandOutput("pdftotext -enc UTF-8 '" + path.toStdString() + "' - 2>/dev/null");
     EXPECT_NE(text.find("Neu eingefügte Werk-Signaturen"), std::string::npos) << text;
     EXPECT_NE(text.find("Seite zwei"), std::string::npos);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -185,8 +166,8 @@ TEST(QtPrinterDevice, TurnedLabelCharactersStandRightOfAndAboveTheirPoint) {
 
     // Rendered at 300 per inch, one pixel is one device unit.
     const QString png = dir.filePath("etikett");
-    run("pdftoppm -r 300 -gray -png -singlefile '" + path.toStdString() + "' '" +
-        png.toStdString() + "'");
+    commandOutput("pdftoppm -r 300 -gray -png -singlefile '" + path.toStdString() + "' '" +
+                  png.toStdString() + "'");
     const QImage page(png + ".png");
     ASSERT_FALSE(page.isNull());
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
