@@ -62,11 +62,7 @@ bool catalogueCanTakeAWork(const Catalogue& catalogue) {
 } // namespace
 
 QString upperFileTitle(const QString& path) {
-    QString title = QFileInfo(path).fileName();
-    // Character by character, so that no letter turns into two (ß stays ß).
-    for (QChar& c : title)
-        c = c.toUpper();
-    return title;
+    return upperCase1252(QFileInfo(path).fileName());
 }
 
 std::string filePath(const QString& path) {

@@ -55,7 +55,7 @@ private:
 };
 
 // The file title of a path (no folder) in upper case, as the program shows
-// library names.
+// library names: in the library-name box and in the messages (TITLE).
 QString upperFileTitle(const QString& path);
 // A path as the file system takes it (the local 8-bit encoding).
 std::string filePath(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "BrowseScrollBar.h"
 #include "CommandParts.h"
+#include "EditingCommands.h"
 #include "MainWindowLayout.h"
 
 #include <AppSetup.h>
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QCollator>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -362,7 +362,7 @@ void MainWindow::setShelfNames(std::unique_ptr<SortedTextCollection> names) {
 }
 
 QString MainWindow::libraryTitle() const {
-    return upperCase1252(QFileInfo(m_worksFileName).fileName());
+    return upperFileTitle(m_worksFileName);
 }
 
 // --- display --------------------------------------------------------------------

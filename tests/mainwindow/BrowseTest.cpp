@@ -1,5 +1,7 @@
 #include "TestLibrary.h"
 
+#include <EditingCommands.h>
+
 #include <FieldEdit.h>
 #include <ScriptedSeams.h>
 
@@ -219,6 +221,11 @@ TEST(Browse, ANewEmptyLibraryShowsZeroOfZero) {
     EXPECT_EQ(w.libraryNameText(), QStringLiteral("BUECHER.KXB"));
     w.setFileNames(QStringLiteral("/daten/straße.kxb"), QStringLiteral("/daten/STRAßE.KXR"));
     EXPECT_EQ(w.libraryTitle(), QStringLiteral("STRAßE.KXB"));
+    // The messages name the library as the box shows it, also where a letter
+    // has no capital in Windows-1252 (µ).
+    w.setFileNames(QStringLiteral("/daten/µ-maß.kxb"), QStringLiteral("/daten/µ-maß.kxr"));
+    EXPECT_EQ(w.libraryTitle(), QStringLiteral("µ-MAß.KXB"));
+    EXPECT_EQ(upperFileTitle(w.worksFileName()), w.libraryTitle());
 }
 
 TEST(Browse, WithoutACatalogueTheCommandsReportNoLibrary) {
