@@ -1,5 +1,6 @@
 #include "RegalAbbauenDialog.h"
 
+#include "SortedComboBox.h"
 #include "Windows1252.h"
 #include "ui_REGAL_ABBAUEN.h"
 
@@ -24,10 +25,10 @@ RegalAbbauenDialog::~RegalAbbauenDialog() = default;
 void RegalAbbauenDialog::openWithList(QComboBox* list) {
     m_list = list;
     m_shelfSelection = m_shelfNames.empty() ? std::string() : m_shelfNames.at(0);
-    list->clear();
+    QStringList items;
     for (const std::string& name : m_shelfNames)
-        list->addItem(fromWindows1252(name));
-    list->setCurrentIndex(list->findText(fromWindows1252(m_shelfSelection)));
+        items << fromWindows1252(name);
+    fillSortedComboBox(*list, items, fromWindows1252(m_shelfSelection));
 }
 
 std::string RegalAbbauenDialog::selectedName() const {

@@ -9,11 +9,11 @@
 #include <FieldEdit.h>
 #include <MultiLineEdit.h>
 #include <Signatur.h>
+#include <SortedComboBox.h>
 #include <Windows1252.h>
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
@@ -407,20 +407,10 @@ void MainWindow::fillShelfField() {
         m_shelfChoice.selection = names.at(index >= 0 ? index : 0);
     }
 
-    // The combobox sorts its items itself, as a sorted list control does.
     QStringList items;
     for (const std::string& name : names)
         items << fromWindows1252(name);
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
-    const QSignalBlocker blocker(m_shelfCombo);
-    m_shelfCombo->clear();
-    m_shelfCombo->addItems(items);
-    m_shelfCombo->setCurrentIndex(
-        m_shelfCombo->findText(fromWindows1252(m_shelfChoice.selection), Qt::MatchStartsWith));
+    fillSortedComboBox(*m_shelfCombo, items, fromWindows1252(m_shelfChoice.selection));
 }
 
 void MainWindow::showStatus(int code) {

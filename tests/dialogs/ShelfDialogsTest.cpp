@@ -242,3 +242,32 @@ TEST_F(ShelfDialogs, UmbenennenKeepsCodeAndLastNumber) {
     EXPECT_EQ(shelf.code, "RO");
     EXPECT_EQ(shelf.number, 3);
 }
+
+// The lists keep their names in alphabetical order themselves (umlauts beside
+// their letters), as the main window's shelf combobox does, and select the
+// first name of the shelf-name list.
+TEST(ShelfDialogLists, SortTheirNamesAlphabeticallyAndSelectTheFirstName) {
+    ShelfList shelves;
+    shelves.newShelfList();
+    for (const auto& [name, code] : {std::pair{"Zeitschriften", "ZS"},
+                                     std::pair{"\xDC"
+                                               "bersetzungen",
+                                               "UE"},
+                                     std::pair{"Romane", "RO"}})
+        shelves.insertShelf(makeShelf(name, code));
+    SortedTextCollection names;
+    shelves.fillShelfNames(names);
+    const QStringList expected = {"Romane", "Übersetzungen", "Zeitschriften"};
+    RegalAbbauenDialog abbauen(names, "", nullptr);
+    RegalUmbenennenDialog umbenennen(shelves, names, "", nullptr);
+    for (QDialog* dialog : {static_cast<QDialog*>(&abbauen), static_cast<QDialog*>(&umbenennen)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto* list = dialog->findChild<QComboBox*>("4501");
+        ASSERT_TRUE(list);
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        EXPECT_EQ(items, expected);
+        EXPECT_EQ(list->currentText(), "Romane");
+    }
+}
