@@ -33,6 +33,9 @@ public:
     bool remove(const std::string& path) override { return m_inner.remove(path); }
     bool syncFolder(const std::string& folder) override;
     bool isFile(const std::string& path) override { return m_inner.isFile(path); }
+    bool isWriteProtected(const std::string& path) override {
+        return m_inner.isWriteProtected(path);
+    }
     std::vector<std::string> folderEntries(const std::string& folder) override {
         return m_inner.folderEntries(folder);
     }

@@ -174,6 +174,17 @@ bool PosixFileSystem::isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PosixFileSystem::isWriteProtected(const std::string& path) {
+    if (!isFile(path))
+        return false;
+    // Opening without O_TRUNC changes nothing in the file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
+}
+
 std::vector<std::string> PosixFileSystem::folderEntries(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());

@@ -40,6 +40,9 @@ public:
     // Flushes the folder's entries (the renames in it) to the disk.
     virtual bool syncFolder(const std::string& folder) = 0;
     virtual bool isFile(const std::string& path) = 0;
+    // True when a file of that name exists and refuses to be opened for
+    // writing: a save must leave such a file alone.
+    virtual bool isWriteProtected(const std::string& path) = 0;
     // Names (without folder) of the entries of a folder, sorted bytewise.
     virtual std::vector<std::string> folderEntries(const std::string& folder) = 0;
 };
@@ -61,6 +64,7 @@ public:
     bool remove(const std::string& path) override;
     bool syncFolder(const std::string& folder) override;
     bool isFile(const std::string& path) override;
+    bool isWriteProtected(const std::string& path) override;
     std::vector<std::string> folderEntries(const std::string& folder) override;
 };
 

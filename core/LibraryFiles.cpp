@@ -86,7 +86,8 @@ void removeLeftovers(FileSystem& fs, std::vector<Target>& targets) {
 LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, CollectionKind kinds[]) {
     LibraryFile failed = LibraryFile::None;
     for (Target& t : targets)
-        if (!writeTemporary(fs, t.path, t.bytes, t.temp)) {
+        // A write-protected file would otherwise be replaced by the rename.
+        if (fs.isWriteProtected(t.path) || !writeTemporary(fs, t.path, t.bytes, t.temp)) {
             failed = t.file;
             break;
         }

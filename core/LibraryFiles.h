@@ -17,7 +17,8 @@ namespace katalox {
 // Saving never writes a file in place: the bytes go to a new file in the same
 // folder, which is flushed to the disk and only then renamed over the old one;
 // then the folder is flushed. When any step fails, the old files keep their
-// bytes, the temporary files are removed and the result is false.
+// bytes, the temporary files are removed and the result is false. A file that
+// refuses to be opened for writing is not replaced: the save fails.
 
 // Reading a file, with the reason when it is refused (for the tools).
 struct LibraryFileRead {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace katalox {
 
@@ -12,6 +13,8 @@ namespace katalox {
 class MemoryFileSystem : public FileSystem {
 public:
     void setFile(const std::string& path, std::string bytes) { m_files[path] = std::move(bytes); }
+    // The file at that path refuses to be opened for writing.
+    void setWriteProtected(const std::string& path) { m_writeProtected.insert(path); }
     std::optional<std::string> file(const std::string& path) const;
     std::vector<std::string> paths() const;
 
@@ -24,12 +27,16 @@ public:
     bool remove(const std::string& path) override;
     bool syncFolder(const std::string&) override { return true; }
     bool isFile(const std::string& path) override { return m_files.count(path) != 0; }
+    bool isWriteProtected(const std::string& path) override {
+        return isFile(path) && m_writeProtected.count(path) != 0;
+    }
     std::vector<std::string> folderEntries(const std::string& folder) override;
 
 private:
     std::string uniqueBeside(const std::string& path, const char* suffix);
 
     std::map<std::string, std::string> m_files;
+    std::set<std::string> m_writeProtected;
     unsigned m_counter = 0;
 };
 

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace katalox;
 namespace fs = std::filesystem;
@@ -198,6 +200,58 @@ TEST_F(LibraryFilesTest, TheSamePathForBothFilesIsRefused) {
     writeBytes(m_dir / "x.kxr", "old");
     EXPECT_FALSE(saveLibraryFiles(lib, path("x.kxr"), path("x.kxr"), m_fs).ok);
     EXPECT_EQ(readBytes(m_dir / "x.kxr"), "old");
+}
+
+// A library file that refuses to be opened for writing is left as it is,
+// even in a folder where new files can be made: the save reports false.
+TEST_F(LibraryFilesTest, AWriteProtectedOldFileIsNotReplaced) {
+    Library lib = sampleLibrary(2);
+    ASSERT_EQ(chmod(m_dir.c_str(), 0777), 0);
+    for (const char* protectedName : {"w.kxb", "w.kxr"}) {
+        writeBytes(m_dir / "w.kxb", "old works");
+        writeBytes(m_dir / "w.kxr", "old shelves");
+        ASSERT_EQ(chmod(path(protectedName).c_str(), 0444), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Write protection does not hold for the superuser: save as nobody.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            const LibrarySaveResult pair =
+                saveLibraryFiles(lib, path("w.kxb"), path("w.kxr"), m_fs);
+            const bool single = protectedName == std::string("w.kxb")
+                                    ? saveCatalogue(lib.catalogue, path("w.kxb"), m_fs)
+                                    : saveShelves(lib.shelves, path("w.kxr"), m_fs);
+            _exit(pair.ok ? 1 : single ? 2 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << protectedName << " (1: pair saved, 2: file saved)";
+        EXPECT_EQ(readBytes(m_dir / "w.kxb"), "old works") << protectedName;
+        EXPECT_EQ(readBytes(m_dir / "w.kxr"), "old shelves") << protectedName;
+        EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"w.kxb", "w.kxr"}))
+            << protectedName;
+        ASSERT_EQ(chmod(path(protectedName).c_str(), 0644), 0);
+    }
+}
+
+TEST(LibrarySave, TheWriteProtectedFileIsNamedAndNothingIsLeftBehind) {
+    Library lib = sampleLibrary(3);
+    for (LibraryFile which : {LibraryFile::Works, LibraryFile::Shelves}) {
+        MemoryFileSystem mem;
+        mem.setFile("/d/a.kxb", "old works");
+        mem.setFile("/d/a.kxr", "old shelves");
+        mem.setWriteProtected(which == LibraryFile::Works ? "/d/a.kxb" : "/d/a.kxr");
+        const LibrarySaveResult result = saveLibraryFiles(lib, "/d/a.kxb", "/d/a.kxr", mem);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.failed, which);
+        EXPECT_EQ(mem.file("/d/a.kxb"), "old works");
+        EXPECT_EQ(mem.file("/d/a.kxr"), "old shelves");
+        EXPECT_EQ(mem.paths(), (std::vector<std::string>{"/d/a.kxb", "/d/a.kxr"}));
+        // A new name beside it is free to take.
+        EXPECT_TRUE(saveLibraryFiles(lib, "/d/b.kxb", "/d/b.kxr", mem).ok);
+    }
 }
 
 TEST_F(LibraryFilesTest, ANewFileKeepsTheOldFilesPermissions) {
