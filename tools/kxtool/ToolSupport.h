@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command.h"
+#include "Windows1252Text.h"
 
 #include "CollectionFormat.h"
 #include "FileSystem.h"
@@ -27,8 +28,6 @@ std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min,
 // Writes a command's whole output to stdout; 0, or 1 when it cannot be written.
 int writeOutput(Io& io, const std::string& text);
 
-// Windows-1252 text as UTF-8.
-std::string toUtf8(std::string_view cp1252);
 // One CSV record (RFC 4180: fields with a comma, quote, CR or LF are quoted,
 // quotes doubled; the record ends with CR LF). Texts are converted to UTF-8.
 std::string csvRecord(const std::vector<std::string>& fields);
