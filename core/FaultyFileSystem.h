@@ -33,6 +33,7 @@ public:
     bool remove(const std::string& path) override { return m_inner.remove(path); }
     bool syncFolder(const std::string& folder) override;
     bool isFile(const std::string& path) override { return m_inner.isFile(path); }
+    std::string finalPath(const std::string& path) override { return m_inner.finalPath(path); }
     bool isWriteProtected(const std::string& path) override {
         return m_inner.isWriteProtected(path);
     }

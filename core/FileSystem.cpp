@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -183,6 +184,18 @@ bool PosixFileSystem::isWriteProtected(const std::string& path) {
         return true;
     ::close(fd);
     return false;
+}
+
+std::string PosixFileSystem::finalPath(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
 }
 
 std::vector<std::string> PosixFileSystem::folderEntries(const std::string& folder) {

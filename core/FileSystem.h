@@ -43,6 +43,9 @@ public:
     // True when a file of that name exists and refuses to be opened for
     // writing: a save must leave such a file alone.
     virtual bool isWriteProtected(const std::string& path) = 0;
+    // The file a path leads to through symbolic links; the path itself when
+    // it is no link or the link leads nowhere. Saving replaces that file.
+    virtual std::string finalPath(const std::string& path) = 0;
     // Names (without folder) of the entries of a folder, sorted bytewise.
     virtual std::vector<std::string> folderEntries(const std::string& folder) = 0;
 };
@@ -65,6 +68,7 @@ public:
     bool syncFolder(const std::string& folder) override;
     bool isFile(const std::string& path) override;
     bool isWriteProtected(const std::string& path) override;
+    std::string finalPath(const std::string& path) override;
     std::vector<std::string> folderEntries(const std::string& folder) override;
 };
 

@@ -127,7 +127,7 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
 bool saveOne(const SortedTextCollection* collection, const std::string& path, CollectionKind kind,
              LibraryFile file, FileSystem& fs) {
     std::vector<Target> targets(1);
-    targets[0].path = path;
+    targets[0].path = fs.finalPath(path);
     targets[0].bytes = writeCollection(collection);
     targets[0].file = file;
     CollectionKind kinds[] = {kind};
@@ -215,16 +215,20 @@ bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path, FileSyst
 
 LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,
                                    const std::string& shelvesPath, FileSystem& fs) {
-    if (worksPath == shelvesPath)
+    // A file reached through a link is replaced where the link leads, so the
+    // link stays and the library is saved where it really is.
+    const std::string works = fs.finalPath(worksPath);
+    const std::string shelves = fs.finalPath(shelvesPath);
+    if (works == shelves)
         return {false, LibraryFile::Works};
     // The new files are written in this order and replace the old ones in the
     // same order: the shelves first, so a shelf's last number is never behind
     // the call numbers in the works file.
     std::vector<Target> targets(2);
-    targets[0].path = shelvesPath;
+    targets[0].path = shelves;
     targets[0].bytes = writeCollection(library.shelves.collection());
     targets[0].file = LibraryFile::Shelves;
-    targets[1].path = worksPath;
+    targets[1].path = works;
     targets[1].bytes = writeCollection(library.catalogue.collection());
     targets[1].file = LibraryFile::Works;
     CollectionKind kinds[] = {CollectionKind::Shelves, CollectionKind::Works};

@@ -18,7 +18,8 @@ namespace katalox {
 // folder, which is flushed to the disk and only then renamed over the old one;
 // then the folder is flushed. When any step fails, the old files keep their
 // bytes, the temporary files are removed and the result is false. A file that
-// refuses to be opened for writing is not replaced: the save fails.
+// refuses to be opened for writing is not replaced: the save fails. A path
+// that is a symbolic link saves the file the link leads to; the link stays.
 
 // Reading a file, with the reason when it is refused (for the tools).
 struct LibraryFileRead {

@@ -27,6 +27,7 @@ public:
     bool remove(const std::string& path) override;
     bool syncFolder(const std::string&) override { return true; }
     bool isFile(const std::string& path) override { return m_files.count(path) != 0; }
+    std::string finalPath(const std::string& path) override { return path; }
     bool isWriteProtected(const std::string& path) override {
         return isFile(path) && m_writeProtected.count(path) != 0;
     }

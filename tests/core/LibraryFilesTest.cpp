@@ -236,6 +236,45 @@ TEST_F(LibraryFilesTest, AWriteProtectedOldFileIsNotReplaced) {
     }
 }
 
+// A library file reached through a symbolic link is saved where the link
+// leads; the link stays.
+TEST_F(LibraryFilesTest, SavingThroughSymbolicLinksWritesTheFilesTheyLeadTo) {
+    Library lib = sampleLibrary(3);
+    fs::create_directory(m_dir / "daten");
+    const auto reset = [&] {
+        writeBytes(m_dir / "daten" / "lib.kxb", "old works");
+        writeBytes(m_dir / "daten" / "lib.kxr", "old shelves");
+    };
+    reset();
+    fs::create_symlink(m_dir / "daten" / "lib.kxb", m_dir / "link.kxb");
+    fs::create_symlink("daten/lib.kxr", m_dir / "link.kxr"); // a relative link
+
+    FaultyFileSystem faulty(m_fs);
+    faulty.failAt(FaultyFileSystem::Step::Rename, 2);
+    EXPECT_FALSE(saveLibraryFiles(lib, path("link.kxb"), path("link.kxr"), faulty).ok);
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxb"), "old works");
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxr"), "old shelves");
+
+    ASSERT_TRUE(saveLibraryFiles(lib, path("link.kxb"), path("link.kxr"), m_fs).ok);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.kxb"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.kxr"));
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxb"), writeCollection(lib.catalogue.collection()));
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxr"), writeCollection(lib.shelves.collection()));
+    EXPECT_EQ(folderNames(m_dir / "daten"), (std::vector<std::string>{"lib.kxb", "lib.kxr"}));
+    EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"daten", "link.kxb", "link.kxr"}));
+
+    reset();
+    ASSERT_TRUE(saveCatalogue(lib.catalogue, path("link.kxb"), m_fs));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.kxb"));
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxb"), writeCollection(lib.catalogue.collection()));
+
+    // Two names of one file: the works file would be lost.
+    reset();
+    fs::create_symlink("daten/lib.kxb", m_dir / "same.kxr");
+    EXPECT_FALSE(saveLibraryFiles(lib, path("link.kxb"), path("same.kxr"), m_fs).ok);
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxb"), "old works");
+}
+
 TEST(LibrarySave, TheWriteProtectedFileIsNamedAndNothingIsLeftBehind) {
     Library lib = sampleLibrary(3);
     for (LibraryFile which : {LibraryFile::Works, LibraryFile::Shelves}) {
