@@ -69,7 +69,7 @@ bool RecordingPrinterDevice::endPage() {
 
 bool RecordingPrinterDevice::endDoc() {
     record(call(PrintCall::Kind::EndDoc));
-    return true;
+    return !m_setup.endDocFails;
 }
 
 void RecordingPrinterDevice::dropDocument() {

@@ -40,6 +40,7 @@ public:
         PhysicalPageSize page{2400, 3300};
         TextMetrics defaultFont{50, 0, 30};
         bool startDocFails = false;
+        bool endDocFails = false; // the document cannot be handed on
     };
 
     RecordingPrinterDevice();

@@ -169,6 +169,20 @@ TEST_F(PrintCommandsTest, LabelsStayListedWhenThePrintoutDidNotFinish) {
     EXPECT_EQ(rec.beeps, 1);
     EXPECT_EQ(countKind(rec.calls, PrintCall::Kind::EndDoc), 0);
     EXPECT_EQ(host.newSigs->count(), 13);
+
+    // The document could not be started, or not be handed to the printer.
+    rec.observer = nullptr;
+    for (const bool startFails : {true, false}) {
+        rec.setup.startDocFails = startFails;
+        rec.setup.endDocFails = !startFails;
+        ScriptedDialogs dialogs;
+        dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
+            d.setChecked("1044", true);
+            d.ok();
+        });
+        commands.drucken();
+        EXPECT_EQ(host.newSigs->count(), 13) << (startFails ? "start" : "end");
+    }
 }
 
 TEST_F(PrintCommandsTest, PrinterSetupOnlyWithAUsablePrinter) {
