@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace katalox;
 using namespace katalox::test;
 using namespace katalox::testing;
@@ -58,6 +60,16 @@ struct PrintCommandsTest : ::testing::Test {
         const bool hasFourth = d.dialog().findChild<QRadioButton*>("1044") != nullptr;
         return first && hasFourth == fourth;
     }
+    // "number text" of each choice, from top to bottom.
+    static std::vector<std::string> choiceTexts(DialogDriver& d) {
+        auto radios = d.dialog().findChildren<QRadioButton*>();
+        std::sort(radios.begin(), radios.end(),
+                  [](const QRadioButton* a, const QRadioButton* b) { return a->y() < b->y(); });
+        std::vector<std::string> out;
+        for (const QRadioButton* r : radios)
+            out.push_back((r->objectName() + ' ' + r->text()).toStdString());
+        return out;
+    }
 };
 
 } // namespace
@@ -67,14 +79,19 @@ TEST_F(PrintCommandsTest, ThreeChoicesWithoutNewLabelsFourWithThem) {
     dialogs.expect("DRUCK_WAHL", [&](DialogDriver& d) {
         EXPECT_TRUE(choicesAre(d, false));
         EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Drucken"));
+        EXPECT_EQ(choiceTexts(d),
+                  (std::vector<std::string>{"1041 Aktuelles Werk", "1043 Gesamte Bibliothek",
+                                            "1042 Aktuelle Werk-Signatur"}));
         d.cancel();
     });
     EXPECT_TRUE(commands.dispatch(command::Drucken));
     withNewLabel();
     dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
         EXPECT_TRUE(choicesAre(d, true));
-        EXPECT_EQ(d.control<QRadioButton>("1044")->text(),
-                  QStringLiteral("Neue eingefügte Werk-Signaturen"));
+        EXPECT_EQ(choiceTexts(d),
+                  (std::vector<std::string>{"1041 Aktuelles Werk", "1043 Gesamte Bibliothek",
+                                            "1042 Aktuelle Werk-Signatur",
+                                            "1044 Neue eingefügte Werk-Signaturen"}));
         d.cancel();
     });
     commands.drucken();
