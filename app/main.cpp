@@ -13,9 +13,8 @@ int main(int argc, char** argv) {
     katalox::applyCatalogueLook(app);
     katalox::installGermanQtTexts(app);
 
+    // The window installs the command handlers of all its parts itself.
     katalox::MainWindow window;
-    // The command handlers of the other parts plug in here, for example
-    // installEditingCommands(window).
     window.show();
     app.exec();
     return 0;
