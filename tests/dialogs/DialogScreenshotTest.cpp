@@ -7,6 +7,7 @@
 #include "RegalEinrichtenDialog.h"
 #include "RegalUmbenennenDialog.h"
 
+#include "Screenshots.h"
 #include "ScriptedSeams.h"
 
 #include <QApplication>
@@ -22,22 +23,14 @@ using namespace katalox::testing;
 namespace {
 
 QImage shoot(QWidget& dialog, const QString& name) {
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(KATALOX_SCREENSHOT_DIR));
-    const QImage image = dialog.grab().toImage();
-    image.save(QStringLiteral(KATALOX_SCREENSHOT_DIR "/%1.png").arg(name));
-    return image;
+    return saveScreenshot(dialog, QStringLiteral(KATALOX_SCREENSHOT_DIR), name);
 }
 
 // A dialog keeps the fixed size of its form and is drawn, not blank.
 void expectDrawn(const QImage& image, const QWidget& dialog) {
     EXPECT_EQ(image.size(), dialog.size());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << "frames, text and fields are drawn";
+    EXPECT_GT(distinctColours(image), 8) << "frames, text and fields are drawn";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "MainWindow.h"
 #include "MessageScript.h"
+#include "Screenshots.h"
 
 #include <FieldEdit.h>
 #include <FileSystem.h>
@@ -24,9 +25,8 @@ using namespace katalox::testing;
 namespace {
 
 void shoot(MainWindow& w, const char* name) {
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(KATALOX_SCREENSHOT_DIR));
-    w.grab().save(QStringLiteral(KATALOX_SCREENSHOT_DIR "/e2e-%1.png").arg(QLatin1String(name)));
+    saveScreenshot(w, QStringLiteral(KATALOX_SCREENSHOT_DIR),
+                   QStringLiteral("e2e-") + QLatin1String(name));
 }
 
 struct Work {

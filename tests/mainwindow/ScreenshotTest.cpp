@@ -1,6 +1,7 @@
 // Pictures of the window for a person to look at (written to the build
 // folder), with a few checks that the painted parts are where they belong.
 
+#include "Screenshots.h"
 #include "TestLibrary.h"
 
 #include <FieldEdit.h>
@@ -18,11 +19,7 @@ using namespace katalox::testing;
 namespace {
 
 QImage shoot(MainWindow& w, const char* name) {
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(KATALOX_SCREENSHOT_DIR));
-    const QImage image = w.grab().toImage();
-    image.save(QStringLiteral(KATALOX_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name)));
-    return image;
+    return saveScreenshot(w, QStringLiteral(KATALOX_SCREENSHOT_DIR), QString::fromLatin1(name));
 }
 
 // The client area's pixel at a point of the client area.

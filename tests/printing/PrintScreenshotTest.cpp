@@ -5,6 +5,7 @@
 #include "PrinterObject.h"
 #include "ProgressWindow.h"
 
+#include "Screenshots.h"
 #include "ScriptedSeams.h"
 
 #include <QApplication>
@@ -23,19 +24,11 @@ using namespace katalox::testing;
 namespace {
 
 QImage shoot(QWidget& window, const QString& name) {
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(KATALOX_SCREENSHOT_DIR));
-    const QImage image = window.grab().toImage();
-    image.save(QStringLiteral(KATALOX_SCREENSHOT_DIR "/%1.png").arg(name));
-    return image;
+    return saveScreenshot(window, QStringLiteral(KATALOX_SCREENSHOT_DIR), name);
 }
 
 int colours(const QImage& image) {
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            seen.insert(image.pixel(x, y));
-    return seen.size();
+    return distinctColours(image);
 }
 
 } // namespace
