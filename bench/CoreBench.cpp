@@ -130,8 +130,10 @@ void BM_StoreWork(benchmark::State& state) {
         works->appendUnchecked(e);
     c.adopt(std::move(works));
     WorkRecord r;
-    c.lastWork(r);
-    c.deleteCurrentWork(r); // 16378 works
+    if (c.lastWork(r) != Status::Ok || c.deleteCurrentWork(r) != Status::Ok) { // 16378 works
+        state.SkipWithError("cannot remove the last work");
+        return;
+    }
     WorkRecord fresh = longestWork(Catalogue::kMaxWorks / 2);
     setField(fresh, WorkField::Titel, "Ein neues Werk");
     for (auto _ : state) {
@@ -139,7 +141,8 @@ void BM_StoreWork(benchmark::State& state) {
         if (c.storeWork(fresh) != Status::Ok)
             state.SkipWithError("store failed");
         state.PauseTiming();
-        c.deleteCurrentWork(r);
+        if (c.deleteCurrentWork(r) != Status::Ok)
+            state.SkipWithError("delete failed");
         state.ResumeTiming();
     }
 }

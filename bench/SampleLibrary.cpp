@@ -3,6 +3,8 @@
 #include "core/Signatur.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -53,13 +55,21 @@ std::string list(std::mt19937& rng, const Pool& pool, int most, const char* sepa
     return s;
 }
 
+// Every figure stands on the sample library: a step that fails stops the run.
+void require(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "sample library: %s failed\n", what);
+        std::abort();
+    }
+}
+
 } // namespace
 
 void fillSampleLibrary(Library& library) {
     library.catalogue.newCatalogue();
     library.shelves.newShelfList();
     for (const auto& [name, code] : kShelves)
-        library.shelves.insertShelf(makeShelf(name, code));
+        require(library.shelves.insertShelf(makeShelf(name, code)) == Status::Ok, "a new shelf");
     std::mt19937 rng(4711);
     WorkRecord r;
     while (library.catalogue.cataloguePosition().count < Catalogue::kMaxWorks) {
@@ -76,9 +86,9 @@ void fillSampleLibrary(Library& library) {
         setField(r, WorkField::Seiten, std::to_string(rng() % 900 + 50));
         // Every third work stands on the first shelf, so a shelf search finds many.
         const auto& shelf = rng() % 3 == 0 ? kShelves[0] : kShelves[1 + rng() % 19];
-        assignSignatur(r, shelf[0], library.shelves);
+        require(assignSignatur(r, shelf[0], library.shelves).has_value(), "a call number");
         library.catalogue.markNewWork();
-        library.catalogue.storeWork(r);
+        require(library.catalogue.storeWork(r) == Status::Ok, "storing a work");
     }
 }
 

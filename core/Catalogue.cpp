@@ -4,16 +4,14 @@
 
 namespace katalox {
 
-bool Catalogue::newCatalogue() {
+void Catalogue::newCatalogue() {
     m_works = std::make_unique<SortedTextCollection>();
     m_position = -1;
-    return true;
 }
 
-bool Catalogue::releaseCatalogue() {
+void Catalogue::releaseCatalogue() {
     m_works.reset();
     m_position = -1;
-    return true;
 }
 
 void Catalogue::adopt(std::unique_ptr<SortedTextCollection> works) {

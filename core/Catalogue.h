@@ -15,8 +15,8 @@ class Catalogue {
 public:
     static constexpr int kMaxWorks = SortedTextCollection::kMaxUsedEntries;
 
-    bool newCatalogue();
-    bool releaseCatalogue();
+    void newCatalogue();
+    void releaseCatalogue();
     // Takes a collection read from a works file (or none); position -1.
     void adopt(std::unique_ptr<SortedTextCollection> works);
 

@@ -12,10 +12,10 @@ namespace katalox {
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
-    virtual bool write(std::string_view bytes) = 0;
+    [[nodiscard]] virtual bool write(std::string_view bytes) = 0;
     // Flushes the file's data to the disk (fsync).
-    virtual bool sync() = 0;
-    virtual bool close() = 0;
+    [[nodiscard]] virtual bool sync() = 0;
+    [[nodiscard]] virtual bool close() = 0;
 };
 
 // The file services the library files need. Saving and loading go through this
@@ -26,23 +26,23 @@ public:
 
     enum class ReadResult { Ok, CannotOpen, TooLarge, ReadError };
     // Reads a whole regular file, refusing one longer than maxSize bytes.
-    virtual ReadResult readFile(const std::string& path, std::size_t maxSize,
-                                std::string& contents) = 0;
+    [[nodiscard]] virtual ReadResult readFile(const std::string& path, std::size_t maxSize,
+                                              std::string& contents) = 0;
     // Creates a new empty file in the folder of `target`, with a name no other
     // file has, and the permissions of `target` when it exists.
-    virtual std::unique_ptr<OutputFile> createTemporary(const std::string& target,
-                                                        std::string& tempPath) = 0;
+    [[nodiscard]] virtual std::unique_ptr<OutputFile> createTemporary(const std::string& target,
+                                                                      std::string& tempPath) = 0;
     // Gives the existing file a second name in its folder (a hard link).
-    virtual bool linkBeside(const std::string& path, std::string& linkPath) = 0;
+    [[nodiscard]] virtual bool linkBeside(const std::string& path, std::string& linkPath) = 0;
     // Replaces `to` atomically.
-    virtual bool rename(const std::string& from, const std::string& to) = 0;
-    virtual bool remove(const std::string& path) = 0;
+    [[nodiscard]] virtual bool rename(const std::string& from, const std::string& to) = 0;
+    [[nodiscard]] virtual bool remove(const std::string& path) = 0;
     // Flushes the folder's entries (the renames in it) to the disk.
-    virtual bool syncFolder(const std::string& folder) = 0;
-    virtual bool isFile(const std::string& path) = 0;
+    [[nodiscard]] virtual bool syncFolder(const std::string& folder) = 0;
+    [[nodiscard]] virtual bool isFile(const std::string& path) = 0;
     // True when a file of that name exists and refuses to be opened for
     // writing: a save must leave such a file alone.
-    virtual bool isWriteProtected(const std::string& path) = 0;
+    [[nodiscard]] virtual bool isWriteProtected(const std::string& path) = 0;
     // The file a path leads to through symbolic links; the path itself when
     // it is no link or the link leads nowhere. Saving replaces that file.
     virtual std::string finalPath(const std::string& path) = 0;

@@ -34,7 +34,9 @@ bool writeTemporary(FileSystem& fs, const std::string& besidePath, std::string_v
     ok = ok && file->sync();
     ok = file->close() && ok;
     if (!ok) {
-        fs.remove(tempPath);
+        // The write has failed already; a temporary file that will not go
+        // away changes nothing of that.
+        static_cast<void>(fs.remove(tempPath));
         tempPath.clear();
     }
     return ok;
@@ -63,7 +65,8 @@ void undo(FileSystem& fs, std::vector<Target>& targets) {
                 if (fs.rename(t.backup, t.path))
                     t.backup.clear();
             } else {
-                fs.remove(t.path);
+                // Best effort: the save reports its failure either way.
+                static_cast<void>(fs.remove(t.path));
             }
             t.committed = false;
         }
@@ -72,10 +75,11 @@ void undo(FileSystem& fs, std::vector<Target>& targets) {
 
 void removeLeftovers(FileSystem& fs, std::vector<Target>& targets) {
     for (Target& t : targets) {
+        // Leftovers only: the result of the save is decided before.
         if (!t.temp.empty())
-            fs.remove(t.temp);
+            static_cast<void>(fs.remove(t.temp));
         if (!t.backup.empty())
-            fs.remove(t.backup);
+            static_cast<void>(fs.remove(t.backup));
         t.temp.clear();
         t.backup.clear();
     }
@@ -114,7 +118,7 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
                 // The renames may not be on the disk: put the old files back.
                 failed = targets.front().file;
                 undo(fs, targets);
-                fs.syncFolder(folder);
+                static_cast<void>(fs.syncFolder(folder)); // the save fails anyway
                 break;
             }
     }

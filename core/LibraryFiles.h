@@ -27,21 +27,25 @@ struct LibraryFileRead {
     std::string reason;                               // empty when ok
     std::unique_ptr<SortedTextCollection> collection; // none for type number 0
 };
-LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs);
+[[nodiscard]] LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind,
+                                              FileSystem& fs);
 
 // Release the held collection, then read the file. True when the file is sound
 // (type number 0 gives true and no collection). A refused file leaves none.
-bool loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
-bool loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
+[[nodiscard]] bool loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
+[[nodiscard]] bool loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
 
-bool saveCatalogue(const Catalogue& catalogue, const std::string& path, FileSystem& fs);
-bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs);
+[[nodiscard]] bool saveCatalogue(const Catalogue& catalogue, const std::string& path,
+                                 FileSystem& fs);
+[[nodiscard]] bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs);
 // The result of the save; the collection is released in any case.
-bool saveAndReleaseCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
-bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
+[[nodiscard]] bool saveAndReleaseCatalogue(Catalogue& catalogue, const std::string& path,
+                                           FileSystem& fs);
+[[nodiscard]] bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path,
+                                         FileSystem& fs);
 
 enum class LibraryFile { None, Works, Shelves };
-struct LibrarySaveResult {
+struct [[nodiscard]] LibrarySaveResult {
     bool ok = false;
     LibraryFile failed = LibraryFile::None; // the file whose step failed
     explicit operator bool() const { return ok; }

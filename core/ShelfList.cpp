@@ -73,14 +73,12 @@ ShelfRecord makeShelf(std::string_view name, std::string_view code, std::string_
     return r;
 }
 
-bool ShelfList::newShelfList() {
+void ShelfList::newShelfList() {
     m_shelves = std::make_unique<SortedTextCollection>();
-    return true;
 }
 
-bool ShelfList::releaseShelfList() {
+void ShelfList::releaseShelfList() {
     m_shelves.reset();
-    return true;
 }
 
 void ShelfList::adopt(std::unique_ptr<SortedTextCollection> shelves) {
@@ -162,6 +160,9 @@ std::string ShelfList::shelfNameForCode(std::string_view code) const {
                 return std::string(fixedText(r.Name));
         }
     }
+    // Deliberately "hallo" for a code no shelf has (only a foreign file holds
+    // such a call number): the work reports and the view of a found work show
+    // this text after "Regal:", and the main window looks it up as a name.
     return "hallo";
 }
 

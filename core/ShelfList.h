@@ -31,8 +31,8 @@ class ShelfList {
 public:
     static constexpr int kMaxShelves = SortedTextCollection::kMaxUsedEntries;
 
-    bool newShelfList();
-    bool releaseShelfList();
+    void newShelfList();
+    void releaseShelfList();
     void adopt(std::unique_ptr<SortedTextCollection> shelves);
 
     bool exists() const { return m_shelves != nullptr; }
@@ -45,7 +45,8 @@ public:
     int findShelfIndex(std::string_view name) const;
     bool shelfExists(std::string_view name, std::string_view code) const;
     bool shelfNameExists(std::string_view name) const;
-    // Exact (case-sensitive) code match; "hallo" when no shelf has the code.
+    // Exact (case-sensitive) code match; "hallo" when no shelf has the code
+    // (deliberately: the printouts show that text for such a call number).
     std::string shelfNameForCode(std::string_view code) const;
 
     struct ShelfCode {

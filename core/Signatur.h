@@ -16,8 +16,8 @@ constexpr int kMaxRunningNumber = 32767;
 // advances the shelf's LetzteNummer. Returns the new call number, or nothing
 // when the shelf's numbers are used up or the shelf is unknown; then neither
 // the record nor the shelf is changed.
-std::optional<std::string> assignSignatur(WorkRecord& record, std::string_view shelfName,
-                                          ShelfList& shelves);
+[[nodiscard]] std::optional<std::string>
+assignSignatur(WorkRecord& record, std::string_view shelfName, ShelfList& shelves);
 
 // The shelf code of a call number: its first two characters.
 std::string shelfCodeOf(std::string_view signatur);

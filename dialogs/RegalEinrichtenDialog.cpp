@@ -58,7 +58,9 @@ void RegalEinrichtenDialog::accept() {
     }
 
     m_shelf = makeShelf(m_name, m_code, "0");
-    m_shelves.insertShelf(m_shelf);
+    // The status is not examined: the dialog runs only with a shelf list, and
+    // the distinct two-character codes run out long before the list is full.
+    static_cast<void>(m_shelves.insertShelf(m_shelf));
     m_shelfNames = std::make_unique<SortedTextCollection>();
     m_shelves.fillShelfNames(*m_shelfNames);
     m_shelfSelection = m_shelfNames->empty() ? std::string() : m_shelfNames->at(0);

@@ -469,7 +469,9 @@ void EditingCommands::regalAbbauen() {
                     kAchtung, MessageIcon::Stop);
         return;
     }
-    library.shelves.removeShelf(name);
+    // Only status 11 (no shelf list) could come back, and the command is not
+    // offered without shelves: the status is not examined.
+    static_cast<void>(library.shelves.removeShelf(name));
     m_host.setModified(true);
     m_host.updateCommands();
     m_host.fillShelfField();

@@ -403,7 +403,8 @@ void MainWindow::fillShelfField() {
         if (hasLetterOrDigit(signatur))
             index = names.indexOf(m_library.shelves.shelfNameForCode(shelfCodeOf(signatur)));
         // A call number whose code names no shelf (only a foreign file holds
-        // one) selects the first shelf.
+        // one) selects the first shelf; but shelfNameForCode answers "hallo"
+        // for it, so a shelf of that name, if there is one, is selected.
         m_shelfChoice.selection = names.at(index >= 0 ? index : 0);
     }
 

@@ -54,6 +54,7 @@ void printWorkBlock(PrinterDevice& device, const WorkRecord& work, const ShelfLi
     put(valueColumn, L + 5, field(WorkField::Jahr));
     put(kLabelColumn, L + 6, "Regal:");
     const std::string_view signatur = field(WorkField::Signatur);
+    // A code no shelf has prints "hallo", the text shelfNameForCode gives for it.
     put(valueColumn, L + 6, shelves.shelfNameForCode(signatur.substr(0, 2)));
     put(kLabelColumn, L + 7, "Signatur:");
     put(valueColumn, L + 7, signatur);

@@ -30,7 +30,7 @@ Catalogue threeWorks() {
     c.newCatalogue();
     for (auto [a, s] : {std::pair{"Mann", "RO-1"}, {"Goethe", "GO-1"}, {"Zola", "RO-2"}}) {
         c.markNewWork();
-        c.storeWork(work(a, "T", s));
+        EXPECT_EQ(c.storeWork(work(a, "T", s)), Status::Ok);
     }
     return c;
 }
@@ -125,7 +125,7 @@ TEST(Catalogue, AfterLoadingNoWorkIsCurrent) {
 TEST(Catalogue, GotoWorkOnASingleWorkReportsTheEnd) {
     Catalogue c;
     c.newCatalogue();
-    c.storeWork(work("A", "B", "RO-1"));
+    EXPECT_EQ(c.storeWork(work("A", "B", "RO-1")), Status::Ok);
     WorkRecord r;
     EXPECT_EQ(c.gotoWork(r, 1), Status::EndOfLibrary);
     EXPECT_EQ(autoren(r), "A");
@@ -151,7 +151,7 @@ TEST(Catalogue, AnEmptyEntryFromADamagedFileReportsStatus3) {
 TEST(Catalogue, StoreInsertsNewWorksAndReplacesTheCurrentOne) {
     Catalogue c = threeWorks();
     WorkRecord r;
-    c.firstWork(r); // Goethe
+    EXPECT_EQ(c.firstWork(r), Status::Ok); // Goethe
     // A changed Autoren field moves the work; the position follows it.
     setField(r, WorkField::Autoren, "Zweig");
     EXPECT_EQ(c.storeWork(r), Status::Ok);
@@ -176,11 +176,11 @@ TEST(Catalogue, WorksDifferingOnlyInCaseSortByTheNextFieldsAndEqualOnesAreDiscar
     Catalogue c;
     c.newCatalogue();
     c.markNewWork();
-    c.storeWork(work("mann", "Zauberberg", "RO-1"));
+    EXPECT_EQ(c.storeWork(work("mann", "Zauberberg", "RO-1")), Status::Ok);
     c.markNewWork();
-    c.storeWork(work("Mann", "Buddenbrooks", "RO-2"));
+    EXPECT_EQ(c.storeWork(work("Mann", "Buddenbrooks", "RO-2")), Status::Ok);
     WorkRecord r;
-    c.firstWork(r);
+    EXPECT_EQ(c.firstWork(r), Status::Ok);
     EXPECT_EQ(fieldText(r, WorkField::Titel), "Buddenbrooks");
 
     c.markNewWork();
@@ -198,7 +198,7 @@ TEST(Catalogue, AFullCatalogueRefusesEvenAReplacement) {
     Catalogue c;
     c.adopt(std::move(works));
     WorkRecord r;
-    c.lastWork(r);
+    EXPECT_EQ(c.lastWork(r), Status::Ok);
     setField(r, WorkField::Titel, "changed");
     c.markNewWork();
     EXPECT_EQ(c.storeWork(r), Status::WorksFull);
@@ -210,7 +210,7 @@ TEST(Catalogue, AFullCatalogueRefusesEvenAReplacement) {
     EXPECT_EQ(fieldText(r, WorkField::Titel), "T");
 
     // One fewer: the store goes in.
-    c.deleteCurrentWork(r);
+    EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok);
     c.markNewWork();
     EXPECT_EQ(c.storeWork(work("B", "T")), Status::Ok);
     EXPECT_EQ(c.cataloguePosition().count, 16379);
@@ -219,11 +219,11 @@ TEST(Catalogue, AFullCatalogueRefusesEvenAReplacement) {
 TEST(Catalogue, Deleting) {
     Catalogue c = threeWorks();
     WorkRecord r;
-    c.lastWork(r);
+    EXPECT_EQ(c.lastWork(r), Status::Ok);
     EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok); // the last: the new last is current
     EXPECT_EQ(c.cataloguePosition().position, 1);
     EXPECT_EQ(autoren(r), "Mann");
-    c.firstWork(r);
+    EXPECT_EQ(c.firstWork(r), Status::Ok);
     c.markNewWork();
     EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok); // the first: the next moves up
     EXPECT_FALSE(c.newWorkFlag());
@@ -241,7 +241,7 @@ TEST(Catalogue, Deleting) {
 TEST(Catalogue, FindWorkBySignatur) {
     Catalogue c = threeWorks();
     WorkRecord r;
-    c.firstWork(r);
+    EXPECT_EQ(c.firstWork(r), Status::Ok);
     c.markNewWork();
     EXPECT_EQ(c.findWorkBySignatur("ro-2", r), Status::Ok);
     EXPECT_EQ(autoren(r), "Zola");
@@ -273,7 +273,7 @@ TEST(Catalogue, AnyWorkOnShelf) {
 TEST(Catalogue, NewAndReleaseStartOver) {
     Catalogue c = threeWorks();
     WorkRecord r;
-    c.lastWork(r);
+    EXPECT_EQ(c.lastWork(r), Status::Ok);
     c.newCatalogue();
     EXPECT_EQ(c.cataloguePosition().position, -1);
     EXPECT_EQ(c.cataloguePosition().count, 0);

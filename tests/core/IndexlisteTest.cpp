@@ -32,9 +32,9 @@ constexpr FixtureWork kWorks[] = {
 void fillLibrary(Library& lib) {
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO", "3"));
-    lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2"));
-    lib.shelves.insertShelf(makeShelf("Alte Sachb\374cher", "SA", "1"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", "3")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Alte Sachb\374cher", "SA", "1")), Status::Ok);
     for (const FixtureWork& w : kWorks) {
         WorkRecord r;
         r.clear();
@@ -45,7 +45,7 @@ void fillLibrary(Library& lib) {
         setField(r, WorkField::Schlagworte, w.schlagworte);
         setField(r, WorkField::Signatur, w.signatur);
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(r);
+        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(Indexliste, StartsWithCapacityTenAndGrowsByThree) {
         setField(r, WorkField::Autoren, "Autor " + std::to_string(i));
         setField(r, WorkField::Titel, "T");
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(r);
+        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
     }
     Indexliste list;
     EXPECT_EQ(list.capacity(), 10);

@@ -57,10 +57,11 @@ Library sampleLibrary(int works) {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
-    lib.shelves.insertShelf(makeShelf("Sachb\xFC"
-                                      "cher",
-                                      "SB"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Sachb\xFC"
+                                                "cher",
+                                                "SB")),
+              Status::Ok);
     for (int i = 0; i < works; ++i)
         insertWork(lib, "M\xFCller " + std::to_string(i), "Titel",
                    i % 2 ? "Romane"
@@ -94,7 +95,7 @@ TEST_F(LibraryFilesTest, WorkedExamplesThroughTheProgramsOwnPath) {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     ASSERT_TRUE(saveShelves(lib.shelves, path("A.KXR"), m_fs));
     const std::string example2 =
         hex("E8 03 01 00 0A 00 05 00 0B 00 52 6F 6D 61 6E 65 08 52 4F 08 30 00");

@@ -40,9 +40,9 @@ constexpr FixtureWork kWorks[] = {
 void fillLibrary(Library& lib) {
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO", "5"));
-    lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2"));
-    lib.shelves.insertShelf(makeShelf("Sachbuch", "SA", "2"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", "5")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Sachbuch", "SA", "2")), Status::Ok);
     for (const FixtureWork& w : kWorks) {
         WorkRecord r;
         r.clear();
@@ -55,7 +55,7 @@ void fillLibrary(Library& lib) {
         setField(r, WorkField::Band, w.band);
         setField(r, WorkField::Signatur, w.signatur);
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(r);
+        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
     }
 }
 

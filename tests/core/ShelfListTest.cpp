@@ -14,11 +14,12 @@ const std::string kSep(1, kFieldSeparator);
 ShelfList threeShelves() {
     ShelfList s;
     s.newShelfList();
-    s.insertShelf(makeShelf("Romane", "RO", "3"));
-    s.insertShelf(makeShelf("Sachb\xFC"
-                            "cher",
-                            "SB"));
-    s.insertShelf(makeShelf("Lyrik", "LY", "12"));
+    EXPECT_EQ(s.insertShelf(makeShelf("Romane", "RO", "3")), Status::Ok);
+    EXPECT_EQ(s.insertShelf(makeShelf("Sachb\xFC"
+                                      "cher",
+                                      "SB")),
+              Status::Ok);
+    EXPECT_EQ(s.insertShelf(makeShelf("Lyrik", "LY", "12")), Status::Ok);
     return s;
 }
 
@@ -154,7 +155,7 @@ TEST(ShelfList, DamagedNumbersAndEntries) {
     for (const Case& c : cases) {
         ShelfList s;
         s.newShelfList();
-        s.insertShelf(makeShelf("Romane", "RO", c.number));
+        EXPECT_EQ(s.insertShelf(makeShelf("Romane", "RO", c.number)), Status::Ok);
         EXPECT_EQ(s.takeShelfCode("Romane").number, c.expected) << c.number;
     }
 

@@ -21,8 +21,8 @@ WorkRecord newWork(std::string_view autoren) {
 TEST(Signatur, NumbersRunPerShelfAndAreNeverReused) {
     ShelfList s;
     s.newShelfList();
-    s.insertShelf(makeShelf("Romane", "RO"));
-    s.insertShelf(makeShelf("Science Fiction", "SF", "7"));
+    EXPECT_EQ(s.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+    EXPECT_EQ(s.insertShelf(makeShelf("Science Fiction", "SF", "7")), Status::Ok);
     Catalogue c;
     c.newCatalogue();
     for (const char* expected : {"RO-1", "RO-2", "RO-3"}) {
@@ -30,11 +30,11 @@ TEST(Signatur, NumbersRunPerShelfAndAreNeverReused) {
         EXPECT_EQ(assignSignatur(r, "Romane", s).value_or(""), expected);
         EXPECT_EQ(fieldText(r, WorkField::Signatur), expected);
         c.markNewWork();
-        c.storeWork(r);
+        EXPECT_EQ(c.storeWork(r), Status::Ok);
     }
     WorkRecord r;
     ASSERT_EQ(c.findWorkBySignatur("RO-3", r), Status::Ok);
-    c.deleteCurrentWork(r);
+    EXPECT_EQ(c.deleteCurrentWork(r), Status::Ok);
     WorkRecord fourth = newWork("D");
     EXPECT_EQ(assignSignatur(fourth, "romane", s).value_or(""), "RO-4");
 
@@ -52,7 +52,7 @@ TEST(Signatur, NumbersRunPerShelfAndAreNeverReused) {
 TEST(Signatur, RenamingAShelfKeepsItsNumbering) {
     ShelfList s;
     s.newShelfList();
-    s.insertShelf(makeShelf("Romane", "RO", "5"));
+    EXPECT_EQ(s.insertShelf(makeShelf("Romane", "RO", "5")), Status::Ok);
     s.renameShelf("Erz\xE4hlungen", "Romane");
     WorkRecord r = newWork("A");
     EXPECT_EQ(assignSignatur(r, "Erz\xE4hlungen", s).value_or(""), "RO-6");
@@ -69,7 +69,7 @@ TEST(Signatur, RefusesToPass32767WithoutChangingAnything) {
     for (const Case& c : cases) {
         ShelfList s;
         s.newShelfList();
-        s.insertShelf(makeShelf("Romane", "RO", c.last));
+        EXPECT_EQ(s.insertShelf(makeShelf("Romane", "RO", c.last)), Status::Ok);
         WorkRecord r = newWork("A");
         setField(r, WorkField::Signatur, "XX-9");
         const WorkRecord before = r;

@@ -38,9 +38,9 @@ void expectDrawn(const QImage& image, const QWidget& dialog) {
 TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
     ShelfList shelves;
     shelves.newShelfList();
-    shelves.insertShelf(makeShelf("Romane", "RO", "12"));
-    shelves.insertShelf(makeShelf("Kunst", "KU"));
-    shelves.insertShelf(makeShelf("Zeitschriften", "ZS", "4"));
+    ASSERT_EQ(shelves.insertShelf(makeShelf("Romane", "RO", "12")), Status::Ok);
+    ASSERT_EQ(shelves.insertShelf(makeShelf("Kunst", "KU")), Status::Ok);
+    ASSERT_EQ(shelves.insertShelf(makeShelf("Zeitschriften", "ZS", "4")), Status::Ok);
     SortedTextCollection names;
     shelves.fillShelfNames(names);
 

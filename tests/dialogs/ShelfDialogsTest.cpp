@@ -44,8 +44,8 @@ struct ShelfDialogs : ::testing::Test {
     ScriptedDialogs dialogs;
     void SetUp() override {
         shelves.newShelfList();
-        shelves.insertShelf(makeShelf("Romane", "RO", "3"));
-        shelves.insertShelf(makeShelf("Kunst", "KU", "7"));
+        ASSERT_EQ(shelves.insertShelf(makeShelf("Romane", "RO", "3")), Status::Ok);
+        ASSERT_EQ(shelves.insertShelf(makeShelf("Kunst", "KU", "7")), Status::Ok);
         shelves.fillShelfNames(names);
     }
 };
@@ -254,7 +254,7 @@ TEST(ShelfDialogLists, SortTheirNamesAlphabeticallyAndSelectTheFirstName) {
                                                "bersetzungen",
                                                "UE"},
                                      std::pair{"Romane", "RO"}})
-        shelves.insertShelf(makeShelf(name, code));
+        ASSERT_EQ(shelves.insertShelf(makeShelf(name, code)), Status::Ok);
     SortedTextCollection names;
     shelves.fillShelfNames(names);
     const QStringList expected = {"Romane", "Übersetzungen", "Zeitschriften"};

@@ -111,7 +111,7 @@ TEST(Browse, ScrollBarNotificationsGoToTheThumbPosition) {
     for (const Case& c : cases) {
         MainWindow w;
         giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(c.works));
-        w.library().catalogue.gotoWork(w.currentWork(), c.from);
+        EXPECT_NE(w.library().catalogue.gotoWork(w.currentWork(), c.from), Status::LibraryEmpty);
         w.showStatus(0);
         w.showWork();
         ASSERT_EQ(w.browseScrollBar()->value(), c.from);
@@ -158,7 +158,8 @@ TEST(Browse, ClickingTheScrollBarWithOneWorkOrNoneStillNotifies) {
         w.show();
         QApplication::setActiveWindow(&w);
         if (c.works > 0) {
-            w.library().catalogue.gotoWork(w.currentWork(), c.from);
+            EXPECT_NE(w.library().catalogue.gotoWork(w.currentWork(), c.from),
+                      Status::LibraryEmpty);
             w.showWork();
         }
         w.showStatus(0);
@@ -203,7 +204,7 @@ TEST(Browse, PositionTextAndThumbFollowTheCurrentWork) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(12));
     EXPECT_EQ(w.positionText(), QStringLiteral("Werk: 0 / 12   ")); // nothing current yet
-    w.library().catalogue.gotoWork(w.currentWork(), 5);
+    EXPECT_EQ(w.library().catalogue.gotoWork(w.currentWork(), 5), Status::Ok);
     w.showStatus(0);
     EXPECT_EQ(w.positionText(), QStringLiteral("Werk: 5 / 12   "));
     EXPECT_EQ(w.browseScrollBar()->value(), 5);

@@ -99,8 +99,8 @@ TEST(CommandState, ExactlyAtWork16350AnlegenIsGrayed) {
     EXPECT_TRUE(w.isCommandEnabled(command::Anlegen));
 
     // One work less too.
-    w.library().catalogue.deleteCurrentWork(w.currentWork());
-    w.library().catalogue.deleteCurrentWork(w.currentWork());
+    EXPECT_EQ(w.library().catalogue.deleteCurrentWork(w.currentWork()), Status::Ok);
+    EXPECT_EQ(w.library().catalogue.deleteCurrentWork(w.currentWork()), Status::Ok);
     w.updateCommands();
     EXPECT_EQ(w.library().catalogue.cataloguePosition().count, 16349);
     EXPECT_TRUE(w.isCommandEnabled(command::Anlegen));
@@ -110,7 +110,7 @@ TEST(CommandState, DeletingTheLastWorkReturnsToShelvesWithoutWorks) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(1));
     w.execute(command::ErstesWerk);
-    w.library().catalogue.deleteCurrentWork(w.currentWork());
+    EXPECT_EQ(w.library().catalogue.deleteCurrentWork(w.currentWork()), Status::Ok);
     w.updateCommands();
     EXPECT_EQ(w.commandState(), MainWindow::CommandState::ShelvesNoWorks);
     EXPECT_EQ(w.browseScrollBar()->maximum(), 0);

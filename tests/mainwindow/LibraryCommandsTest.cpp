@@ -40,11 +40,12 @@ void writeLibrary(MemoryFileSystem& fs, const std::string& worksFile,
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO", std::to_string(authors.size())));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", std::to_string(authors.size()))),
+              Status::Ok);
     int n = 0;
     for (const char* a : authors) {
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(work(a, "RO-" + std::to_string(++n)));
+        EXPECT_EQ(lib.catalogue.storeWork(work(a, "RO-" + std::to_string(++n))), Status::Ok);
     }
     ASSERT_TRUE(saveLibraryFiles(lib, worksFile, shelvesFile, fs).ok);
 }
@@ -187,7 +188,7 @@ TEST_F(LibraryCommands, AFirstOpenOfAMissingFileLeavesNoLibrary) {
 
 TEST_F(LibraryCommands, SpeichernAddsTheExtensionAndDerivesTheShelvesFile) {
     commands.neueBibliothek();
-    host.lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     host.modifiedFlag = true;
     ScriptedFileDialogs dialogs;
     dialogs.expectSaveAs(QStringLiteral("BUECHER.KXB"), QStringLiteral("/daten/KATALOG"));
@@ -249,7 +250,7 @@ TEST_F(LibraryCommands, AFailedSaveLeavesBothOldFilesAndTheModifiedFlag) {
     const std::string oldWorks = *fs.file("/daten/ALT.KXB");
     const std::string oldShelves = *fs.file("/daten/ALT.KXR");
     host.lib.catalogue.markNewWork();
-    host.lib.catalogue.storeWork(work("Neu", "RO-3"));
+    EXPECT_EQ(host.lib.catalogue.storeWork(work("Neu", "RO-3")), Status::Ok);
     FaultyFileSystem faulty(fs);
     host.files = &faulty;
 
@@ -290,7 +291,7 @@ TEST_F(LibraryCommands, NewAndOpenStopWhenTheSaveTheyAskedForFails) {
     openOld();
     writeLibrary(fs, "/daten/NEU.KXB", "/daten/NEU.KXR", {"Neu"});
     host.lib.catalogue.markNewWork();
-    host.lib.catalogue.storeWork(work("Ungespeichert", "RO-3"));
+    EXPECT_EQ(host.lib.catalogue.storeWork(work("Ungespeichert", "RO-3")), Status::Ok);
     FaultyFileSystem faulty(fs);
     host.files = &faulty;
     for (int command : {101, 102}) {
@@ -332,7 +333,7 @@ TEST_F(LibraryCommands, CloseCheckAsksAboutLabelsAndSaving) {
     }
     const std::string before = *fs.file("/daten/ALT.KXB");
     host.lib.catalogue.markNewWork();
-    host.lib.catalogue.storeWork(work("Neu", "RO-3"));
+    EXPECT_EQ(host.lib.catalogue.storeWork(work("Neu", "RO-3")), Status::Ok);
     {
         ScriptedMessageBoxes boxes;
         expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::No,
@@ -347,7 +348,7 @@ TEST_F(LibraryCommands, CloseCheckAsksAboutLabelsAndSaving) {
 TEST_F(LibraryCommands, CloseCheckWithYesSavesBothFiles) {
     openOld();
     host.lib.catalogue.markNewWork();
-    host.lib.catalogue.storeWork(work("Neu", "RO-3"));
+    EXPECT_EQ(host.lib.catalogue.storeWork(work("Neu", "RO-3")), Status::Ok);
     host.modifiedFlag = true;
     ScriptedMessageBoxes boxes;
     expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes,

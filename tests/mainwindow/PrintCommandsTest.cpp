@@ -33,7 +33,7 @@ struct PrintCommandsTest : ::testing::Test {
         host.owner = &rec.owner;
         host.lib.catalogue.newCatalogue();
         host.lib.shelves.newShelfList();
-        host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "2"));
+        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "2")), Status::Ok);
         for (const char* a : {"Fontane", "Mann"}) {
             WorkRecord w;
             w.clear();
@@ -41,7 +41,7 @@ struct PrintCommandsTest : ::testing::Test {
             setField(w, WorkField::Titel, "Titel");
             setField(w, WorkField::Signatur, a[0] == 'F' ? "RO-1" : "RO-2");
             host.lib.catalogue.markNewWork();
-            host.lib.catalogue.storeWork(w);
+            EXPECT_EQ(host.lib.catalogue.storeWork(w), Status::Ok);
             host.currentRecord = w;
         }
     }

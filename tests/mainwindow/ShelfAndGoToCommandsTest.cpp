@@ -65,7 +65,7 @@ TEST_F(ShelfCommands, AbbauenRefusesAShelfThatHoldsAWork) {
     setField(w, WorkField::Autoren, "A");
     setField(w, WorkField::Signatur, "ro-1");
     host.lib.catalogue.markNewWork();
-    host.lib.catalogue.storeWork(w);
+    EXPECT_EQ(host.lib.catalogue.storeWork(w), Status::Ok);
     host.modifiedFlag = false;
 
     ScriptedMessageBoxes boxes;

@@ -6,6 +6,8 @@
 #include "core/Signatur.h"
 #include "mainwindow/MainWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ inline void giveLibrary(MainWindow& w,
     Library& lib = w.library();
     lib.shelves.newShelfList();
     for (const auto& [name, code] : shelves)
-        lib.shelves.insertShelf(makeShelf(name, code));
+        EXPECT_EQ(lib.shelves.insertShelf(makeShelf(name, code)), Status::Ok);
     // As read from a file: no work is current.
     auto collection = std::make_unique<SortedTextCollection>();
     for (const TestWork& t : works) {
@@ -36,7 +38,7 @@ inline void giveLibrary(MainWindow& w,
         setField(r, WorkField::Autoren, t.autoren);
         setField(r, WorkField::Titel, t.titel);
         setField(r, WorkField::Jahr, t.jahr);
-        assignSignatur(r, t.shelf, lib.shelves);
+        EXPECT_TRUE(assignSignatur(r, t.shelf, lib.shelves).has_value());
         collection->insert(packWork(r));
     }
     lib.catalogue.adopt(std::move(collection));

@@ -34,8 +34,8 @@ struct WorkCommands : ::testing::Test {
     void SetUp() override {
         host.lib.catalogue.newCatalogue();
         host.lib.shelves.newShelfList();
-        host.lib.shelves.insertShelf(makeShelf("Anfang", "AB"));
-        host.lib.shelves.insertShelf(makeShelf("Comics", "CD", "7"));
+        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Anfang", "AB")), Status::Ok);
+        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Comics", "CD", "7")), Status::Ok);
         host.setFileNames("BUECHER.KXB", "BUECHER.KXR");
         commands.anlegen();
     }
@@ -248,7 +248,7 @@ TEST_F(WorkCommands, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUn
         full->appendUnchecked(packWork(w));
     }
     host.lib.catalogue.adopt(std::move(full));
-    host.lib.shelves.setShelfNumber(Catalogue::kMaxWorks, "Anfang");
+    EXPECT_EQ(host.lib.shelves.setShelfNumber(Catalogue::kMaxWorks, "Anfang"), Status::Ok);
 
     // a new work
     commands.anlegen();
@@ -278,7 +278,7 @@ TEST_F(WorkCommands, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUn
 
 // Fault mended: the running number never passes 32767.
 TEST_F(WorkCommands, AShelfAtNumber32767RefusesTheNextCallNumber) {
-    host.lib.shelves.setShelfNumber(32767, "Comics");
+    EXPECT_EQ(host.lib.shelves.setShelfNumber(32767, "Comics"), Status::Ok);
     const QString message = QStringLiteral(
         "Auf dem Regal Comics können keine weiteren Signaturen vergeben werden, denn seine "
         "laufende Nummer hat den Höchstwert 32767 erreicht! Bitte wählen Sie ein anderes Regal.");

@@ -21,14 +21,14 @@ Library libraryOf(int n) {
     Library library;
     library.catalogue.newCatalogue();
     library.shelves.newShelfList();
-    library.shelves.insertShelf(makeShelf("Romane", "RO"));
+    EXPECT_EQ(library.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     for (int i = 0; i < n; ++i) {
         WorkRecord r;
         r.clear();
         setField(r, WorkField::Autoren, "Autor " + std::to_string(100 + i));
         setField(r, WorkField::Signatur, "RO-" + std::to_string(i + 1));
         library.catalogue.markNewWork();
-        library.catalogue.storeWork(r);
+        EXPECT_EQ(library.catalogue.storeWork(r), Status::Ok);
     }
     return library;
 }

@@ -5,9 +5,20 @@
 #include "core/WorkRecord.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace katalox::test {
+
+// Every printout test and the print check stand on the samples: a step that
+// fails stops the program.
+inline void requireOk(Status status) {
+    if (status != Status::Ok) {
+        std::fprintf(stderr, "sample library: status %d\n", statusCode(status));
+        std::abort();
+    }
+}
 
 // A library of n made-up works on three shelves, the same every time; every
 // fourth work has a long remark, every third lacks the optional fields.
@@ -15,11 +26,11 @@ inline Library sampleLibrary(int n) {
     Library library;
     library.catalogue.newCatalogue();
     library.shelves.newShelfList();
-    library.shelves.insertShelf(makeShelf("Romane", "RO"));
-    library.shelves.insertShelf(makeShelf("Sachb\xFC"
-                                          "cher",
-                                          "SB"));
-    library.shelves.insertShelf(makeShelf("Zeitschriften", "ZS"));
+    requireOk(library.shelves.insertShelf(makeShelf("Romane", "RO")));
+    requireOk(library.shelves.insertShelf(makeShelf("Sachb\xFC"
+                                                    "cher",
+                                                    "SB")));
+    requireOk(library.shelves.insertShelf(makeShelf("Zeitschriften", "ZS")));
     const std::array<const char*, 6> authors{"M\xFCller, Hans",
                                              "Fontane, Theodor",
                                              "\xD6"
@@ -62,7 +73,7 @@ inline Library sampleLibrary(int n) {
         }
         setField(r, WorkField::Signatur, std::string(code) + "-" + std::to_string(i / 3 + 1));
         library.catalogue.markNewWork();
-        library.catalogue.storeWork(r);
+        requireOk(library.catalogue.storeWork(r));
     }
     return library;
 }

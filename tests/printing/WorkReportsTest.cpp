@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         library.catalogue.newCatalogue();
         library.shelves.newShelfList();
-        library.shelves.insertShelf(makeShelf("Romane", "RO"));
+        EXPECT_EQ(library.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     }
     void addWorks(int n) {
         for (int i = 0; i < n; ++i) {

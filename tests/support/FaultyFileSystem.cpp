@@ -10,7 +10,8 @@ public:
     bool write(std::string_view bytes) override {
         if (m_owner.shouldFail(FaultyFileSystem::Step::Write)) {
             // Like a full disk: part of the data arrives.
-            m_inner->write(bytes.substr(0, bytes.size() / 2));
+            // The step fails whatever became of that part.
+            static_cast<void>(m_inner->write(bytes.substr(0, bytes.size() / 2)));
             return false;
         }
         return m_inner->write(bytes);

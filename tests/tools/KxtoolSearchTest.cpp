@@ -28,8 +28,8 @@ public:
         Library lib;
         lib.catalogue.newCatalogue();
         lib.shelves.newShelfList();
-        lib.shelves.insertShelf(makeShelf("Romane", "RO"));
-        lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
+        EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+        EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
         struct W {
             const char* autoren;
             const char* titel;
@@ -42,9 +42,9 @@ public:
             r.clear();
             setField(r, WorkField::Autoren, w.autoren);
             setField(r, WorkField::Titel, w.titel);
-            assignSignatur(r, w.shelf, lib.shelves);
+            EXPECT_TRUE(assignSignatur(r, w.shelf, lib.shelves).has_value());
             lib.catalogue.markNewWork();
-            lib.catalogue.storeWork(r);
+            EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
         }
         PosixFileSystem fs;
         if (!saveLibraryFiles(lib, works(), shelvesFileNameFor(works()), fs).ok)

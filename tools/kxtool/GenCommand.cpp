@@ -311,7 +311,8 @@ int runGen(const Args& args, Io& io) {
             name += std::to_string(i / kShelfSeeds + 1);
             code = freeCode(library.shelves, nextCode);
         }
-        library.shelves.insertShelf(makeShelf(name, code));
+        if (library.shelves.insertShelf(makeShelf(name, code)) != Status::Ok)
+            return fail(io, "cannot add the shelf \"" + toUtf8(name) + "\"");
         shelfNames.push_back(name);
     }
     for (int i = 0; i < works; ++i) {
