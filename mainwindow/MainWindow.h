@@ -166,6 +166,7 @@ private:
     void installKeys();
     void browse(Status (Catalogue::*step)(WorkRecord&));
     void scrollBarMoved();
+    void moveThumbToCurrentWork();
     void setCommandEnabled(int command, bool enabled);
     void updateAccessibleTexts();
 

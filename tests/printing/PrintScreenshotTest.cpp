@@ -7,6 +7,7 @@
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/StandardFaces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,4 +74,26 @@ TEST(PrintScreenshots, PrinterSetup) {
         d.dialog().reject();
     });
     EXPECT_FALSE(runPrinterSetup(printer, nullptr));
+}
+
+TEST(PrintScreenshots, OkAndCancelShowTheFacesOfTheMessageBoxButtons) {
+    Library library;
+    library.catalogue.newCatalogue();
+    library.shelves.newShelfList();
+    WorkRecord work;
+    work.clear();
+    SortedTextCollection labels;
+    labels.insert("RO-13");
+    PrintChoiceDialog choice(work, library, PrintContext{}, nullptr);
+    ExtendedPrintChoiceDialog extended(work, library, labels, PrintContext{}, nullptr);
+    ScriptedDialogs dialogs;
+    for (QDialog* dialog : {static_cast<QDialog*>(&choice), static_cast<QDialog*>(&extended)}) {
+        dialogs.expect(dialog->objectName(), [](DialogDriver& d) {
+            expectStandardFaces(d.dialog(), {"1", "2"});
+            d.cancel();
+        });
+        EXPECT_EQ(runModal(*dialog), QDialog::Rejected);
+    }
+    ProgressWindow progress;
+    expectStandardFaces(progress, {"2"});
 }
