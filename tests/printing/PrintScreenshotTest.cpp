@@ -32,16 +32,27 @@ int colours(const QImage& image) {
     return distinctColours(image);
 }
 
+// What the print choice dialogs are shown with: an empty library, a blank
+// work and one new call number.
+struct ChoiceFixture {
+    Library library;
+    WorkRecord work;
+    SortedTextCollection labels;
+    ChoiceFixture() {
+        library.catalogue.newCatalogue();
+        library.shelves.newShelfList();
+        work.clear();
+        labels.insert("RO-13");
+    }
+};
+
 } // namespace
 
 TEST(PrintScreenshots, ChoiceDialogsAndProgressWindow) {
-    Library library;
-    library.catalogue.newCatalogue();
-    library.shelves.newShelfList();
-    WorkRecord work;
-    work.clear();
-    SortedTextCollection labels;
-    labels.insert("RO-13");
+    ChoiceFixture f;
+    const WorkRecord& work = f.work;
+    const Library& library = f.library;
+    const SortedTextCollection& labels = f.labels;
 
     PrintChoiceDialog choice(work, library, PrintContext{}, nullptr);
     choice.show();
@@ -77,15 +88,9 @@ TEST(PrintScreenshots, PrinterSetup) {
 }
 
 TEST(PrintScreenshots, OkAndCancelShowTheFacesOfTheMessageBoxButtons) {
-    Library library;
-    library.catalogue.newCatalogue();
-    library.shelves.newShelfList();
-    WorkRecord work;
-    work.clear();
-    SortedTextCollection labels;
-    labels.insert("RO-13");
-    PrintChoiceDialog choice(work, library, PrintContext{}, nullptr);
-    ExtendedPrintChoiceDialog extended(work, library, labels, PrintContext{}, nullptr);
+    ChoiceFixture f;
+    PrintChoiceDialog choice(f.work, f.library, PrintContext{}, nullptr);
+    ExtendedPrintChoiceDialog extended(f.work, f.library, f.labels, PrintContext{}, nullptr);
     ScriptedDialogs dialogs;
     for (QDialog* dialog : {static_cast<QDialog*>(&choice), static_cast<QDialog*>(&extended)}) {
         dialogs.expect(dialog->objectName(), [](DialogDriver& d) {
