@@ -1,5 +1,6 @@
 #include "mainwindow/WorkForm.h"
 
+#include "core/FieldWidths.h"
 #include "core/Signatur.h"
 
 namespace katalox {
@@ -8,8 +9,9 @@ void readFieldTexts(WorkRecord& work,
                     const std::function<std::string(const layout::Field&)>& textOf) {
     for (const layout::Field& f : layout::kFields) {
         std::string bytes = textOf(f);
-        if (bytes.size() > static_cast<std::size_t>(f.limit))
-            bytes.resize(static_cast<std::size_t>(f.limit));
+        const auto limit = static_cast<std::size_t>(editLimit(f.field));
+        if (bytes.size() > limit)
+            bytes.resize(limit);
         setField(work, f.field, bytes);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/MemoryFileSystem.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/WorkForm.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <string>
 #include <vector>

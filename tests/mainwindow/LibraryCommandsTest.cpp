@@ -1,10 +1,10 @@
-#include "core/FaultyFileSystem.h"
 #include "core/LibraryFiles.h"
 #include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/LibraryFileCommands.h"
 #include "platform/FileDialogs.h"
 #include "platform/PrinterObject.h"
 #include "tests/mainwindow/FakeHost.h"
+#include "tests/support/FaultyFileSystem.h"
 
 #include "tests/mainwindow/MessageScript.h"
 
