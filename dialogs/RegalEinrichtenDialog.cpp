@@ -69,7 +69,6 @@ void RegalEinrichtenDialog::accept() {
 }
 
 void RegalEinrichtenDialog::reject() {
-    m_cancelled = true;
     releaseFields();
     QDialog::reject();
 }

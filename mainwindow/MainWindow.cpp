@@ -1,16 +1,18 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/BrowseCommands.h"
 #include "mainwindow/BrowseScrollBar.h"
-#include "mainwindow/CommandParts.h"
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/LibraryFileCommands.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/WorkForm.h"
 
-#include "core/Signatur.h"
 #include "platform/AppSetup.h"
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
+#include "platform/PrinterObject.h"
 #include "platform/SortedComboBox.h"
 #include "platform/Windows1252.h"
+#include "toolbar/Toolbar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -60,37 +63,6 @@ void drawTextInBox(QPainter& p, const int (&box)[4], QPoint pos, const QString& 
     p.restore();
 }
 
-// States of updateCommands, in the order NoShelves, ShelvesNoWorks, Works,
-// Works16350: 1 on, 0 off, -1 keeps the state it has.
-struct CommandRow {
-    int command;
-    std::array<int, 4> state;
-};
-
-constexpr std::array<CommandRow, 21> kCommandRows = {{
-    {command::NeueBibliothek, {-1, -1, 1, 1}},
-    {command::BibliothekOeffnen, {-1, -1, 1, 1}},
-    {command::BibliothekSpeichern, {1, 1, 1, 1}},
-    {command::Drucken, {0, 0, 1, 1}},
-    {command::DruckerInstallieren, {-1, -1, 1, 1}},
-    {command::Listen, {0, 0, 1, 1}},
-    {command::UeberProgramm, {-1, -1, 1, 1}},
-    {command::Beenden, {-1, -1, 1, 1}},
-    {command::Anlegen, {0, 1, 1, 0}},
-    {command::Einfuegen, {0, 1, 1, 1}},
-    {command::Loeschen, {0, 0, 1, 1}},
-    {command::Suchen, {0, 0, 1, 1}},
-    {command::RegalEinrichten, {1, 1, 1, 1}},
-    {command::RegalAbbauen, {0, 1, 1, 1}},
-    {command::RegalUmbenennen, {0, 1, 1, 1}},
-    {command::Vorwaerts, {0, 0, 1, 1}},
-    {command::Zurueck, {0, 0, 1, 1}},
-    {command::GeheZu, {0, 0, 1, 1}},
-    {command::ErstesWerk, {0, 0, 1, 1}},
-    {command::LetztesWerk, {0, 0, 1, 1}},
-    {command::Hilfe, {0, 0, 0, 0}},
-}};
-
 // An invisible object over a painted text, so that assistive technology can
 // read what is shown there.
 QLabel* makeTextObject(QWidget* parent, const QString& objectName, const QString& description,
@@ -103,6 +75,17 @@ QLabel* makeTextObject(QWidget* parent, const QString& objectName, const QString
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
+
+// Puts the menu bar's items after a separator at its right end.
+class RightEndMenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -124,6 +107,7 @@ private:
 };
 
 void ClientArea::paintEvent(QPaintEvent*) {
+    m_window.placeToolbars(rect());
     emit m_window.layoutRequested(rect());
     m_window.updateAccessibleTexts();
 
@@ -177,12 +161,20 @@ void ClientArea::paintEvent(QPaintEvent*) {
 
 // --- construction -----------------------------------------------------------
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringTable::load()) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_strings(StringTable::load()),
+      m_printer(std::make_unique<PrinterObject>()),
+      m_commands(std::make_unique<CommandDispatcher>(*this, *m_printer)) {
     setObjectName(QStringLiteral("BUCHWART  V 2.2"));
     setWindowTitle(QStringLiteral("BUCHWART  V 2.2"));
     setAccessibleName(windowTitle());
-    buildMenu(); // loads the text resources, and with them the icons
-    // Of the two icons of the resources the main window shows the first.
+    // The menu items show the states of their commands.
+    m_commands->addStateListener([this](int command, bool enabled) {
+        if (QAction* action = commandAction(command))
+            action->setEnabled(enabled);
+    });
+    buildMenu(); // loads the text resources, and with them the icon
+    // The window shows ICON1, the only icon of the resources.
     setWindowIcon(QIcon(QStringLiteral(":/icons/ICON1.png")));
     m_work.clear();
     move(0, 0);
@@ -190,47 +182,66 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringT
 
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
+    buildToolbars(m_client);
     buildControls(m_client);
     installKeys();
-
-    setCommandHandler(command::Beenden, [this] { close(); });
-    setCommandHandler(command::Vorwaerts, [this] { browse(&Catalogue::nextWork); });
-    setCommandHandler(command::Zurueck, [this] { browse(&Catalogue::previousWork); });
-    setCommandHandler(command::ErstesWerk, [this] { browse(&Catalogue::firstWork); });
-    setCommandHandler(command::LetztesWerk, [this] { browse(&Catalogue::lastWork); });
-
-    installCommandParts(*this);
     updateAccessibleTexts();
 }
 
-MainWindow::~MainWindow() {
-    // Parts go in the reverse order of their coming: later ones may use earlier ones.
-    while (!m_parts.empty())
-        m_parts.pop_back();
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolbars(QWidget* client) {
+    m_toolbars[0] = new Toolbar(client, QStringLiteral("Toolbar_1"), Toolbar::Row);
+    m_toolbars[1] = new Toolbar(client, QStringLiteral("Toolbar_2"), Toolbar::LeftColumn);
+    m_toolbars[0]->setAccessibleName(QStringLiteral("Werk, Regal und Blättern"));
+    m_toolbars[1]->setAccessibleName(QStringLiteral("Bibliothek"));
+    // At the start every item of the first bar and the items for 103, 104
+    // and 105 of the second are disabled.
+    for (int position = 0; position <= 12; ++position) {
+        if (ToolItem* item = m_toolbars[0]->item(position))
+            item->enable(false);
+    }
+    for (int position = 2; position <= 4; ++position) {
+        if (ToolItem* item = m_toolbars[1]->item(position))
+            item->enable(false);
+    }
+    for (Toolbar* bar : m_toolbars) {
+        bar->setCommandSink([this](int command) { m_commands->execute(command); });
+        bar->setCommandTexts([this](int command) {
+            const QAction* action = commandAction(command);
+            return action == nullptr ? QString() : QString(action->text()).remove(QLatin1Char('&'));
+        });
+        // The buttons follow the menu items.
+        m_commands->addStateListener(
+            [bar](int command, bool enabled) { bar->enableTool(command, enabled); });
+    }
 }
 
-void MainWindow::keepPart(std::shared_ptr<void> part) {
-    m_parts.push_back(std::move(part));
+void MainWindow::placeToolbars(const QRect& clientRect) {
+    FreeArea area{clientRect.left(), clientRect.top(), clientRect.left() + clientRect.width(),
+                  clientRect.top() + clientRect.height()};
+    for (Toolbar* bar : m_toolbars)
+        bar->layoutRequest(true, area);
 }
 
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MENU_1"));
     bar->setNativeMenuBar(false);
+    auto* style = new RightEndMenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     QMenu* popup = nullptr;
     for (const MenuEntry& e : loadMenuResource(QStringLiteral(":/texts/MENU_1.menu"))) {
         switch (e.kind) {
         case MenuEntry::Kind::Popup:
             if (e.rightEnd) {
-                // A bar of its own in the corner keeps this popup at the right end.
-                auto* corner = new QMenuBar(bar);
-                corner->setObjectName(QStringLiteral("MENU_1_RIGHT"));
-                corner->setNativeMenuBar(false);
-                popup = corner->addMenu(e.text);
-                bar->setCornerWidget(corner, Qt::TopRightCorner);
-            } else {
-                popup = bar->addMenu(e.text);
+                // The bar's style puts what follows a separator at the right
+                // end; the popup stays in the one bar, so the arrow keys and
+                // assistive technology reach it like the others.
+                bar->addSeparator();
             }
+            popup = bar->addMenu(e.text);
             popup->setObjectName(QString(e.text).remove(QLatin1Char('&')));
             break;
         case MenuEntry::Kind::Separator:
@@ -240,12 +251,19 @@ void MainWindow::buildMenu() {
         case MenuEntry::Kind::Item: {
             if (popup == nullptr)
                 break;
-            QAction* action = popup->addAction(e.text);
+            // A key hint after "\t" becomes the item's shortcut text, so that
+            // the item's name is its text alone.
+            const qsizetype tab = e.text.indexOf(QLatin1Char('\t'));
+            QAction* action = popup->addAction(e.text.left(tab));
+            if (tab >= 0)
+                action->setShortcut(QKeySequence(e.text.mid(tab + 1), QKeySequence::PortableText));
             action->setObjectName(QString::number(e.command));
-            action->setEnabled(!e.grayed);
             const int number = e.command;
-            connect(action, &QAction::triggered, this, [this, number] { execute(number); });
+            connect(action, &QAction::triggered, this,
+                    [this, number] { m_commands->execute(number); });
             m_actions[e.command] = action;
+            // The resource's mark is the command's state until updateCommands.
+            m_commands->setEnabled(number, !e.grayed);
             break;
         }
         }
@@ -327,19 +345,19 @@ void MainWindow::buildControls(QWidget* client) {
 void MainWindow::installKeys() {
     // Keys the edits do not use: PgUp/PgDn/Home/End and Ctrl+Home/End move
     // within the fields, so browsing takes Ctrl+PgDn/PgUp and Alt+Home/End.
-    // Alt+F4 closes the window also where no window manager takes the key.
-    const std::array<std::pair<QKeyCombination, int>, 5> keys = {{
+    // Alt+F4 is the shortcut of the item "&Beenden": it closes the window
+    // also where no window manager takes the key.
+    const std::array<std::pair<QKeyCombination, int>, 4> keys = {{
         {Qt::CTRL | Qt::Key_PageDown, command::Vorwaerts},
         {Qt::CTRL | Qt::Key_PageUp, command::Zurueck},
         {Qt::ALT | Qt::Key_Home, command::ErstesWerk},
         {Qt::ALT | Qt::Key_End, command::LetztesWerk},
-        {Qt::ALT | Qt::Key_F4, command::Beenden},
     }};
     for (const auto& [key, number] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setObjectName(QStringLiteral("key-%1").arg(number));
         const int n = number;
-        connect(shortcut, &QShortcut::activated, this, [this, n] { execute(n); });
+        connect(shortcut, &QShortcut::activated, this, [this, n] { m_commands->execute(n); });
     }
 }
 
@@ -373,10 +391,13 @@ void MainWindow::showWork() {
             if (f.id != id)
                 continue;
             const QString text = fromWindows1252(fieldText(m_work, f.field));
-            if (id == control::Bemerkung)
+            if (id == control::Bemerkung) {
                 m_remark->setFieldText(text);
-            else
+            } else {
                 m_fields[id]->setFieldText(text);
+                // As a fresh edit control: the start of a long text shows.
+                m_fields[id]->setCursorPosition(0);
+            }
         }
     }
     refreshPaintedTexts();
@@ -384,29 +405,15 @@ void MainWindow::showWork() {
 }
 
 void MainWindow::readWork() {
-    for (const layout::Field& f : layout::kFields) {
-        const QString text =
-            f.id == control::Bemerkung ? m_remark->fieldText() : m_fields[f.id]->text();
-        std::string bytes = toWindows1252(text);
-        if (bytes.size() > static_cast<std::size_t>(editLimit(f.field)))
-            bytes.resize(static_cast<std::size_t>(editLimit(f.field)));
-        setField(m_work, f.field, bytes);
-    }
+    readFieldTexts(m_work, [this](const layout::Field& f) {
+        return toWindows1252(f.id == control::Bemerkung ? m_remark->fieldText()
+                                                        : m_fields[f.id]->text());
+    });
 }
 
 void MainWindow::fillShelfField() {
     SortedTextCollection& names = shelfNames();
-    m_library.shelves.fillShelfNames(names);
-    if (!names.empty()) {
-        const std::string_view signatur = fieldText(m_work, WorkField::Signatur);
-        int index = -1;
-        if (hasLetterOrDigit(signatur))
-            index = names.indexOf(m_library.shelves.shelfNameForCode(shelfCodeOf(signatur)));
-        // A call number whose code names no shelf (only a foreign file holds
-        // one) selects the first shelf; but shelfNameForCode answers "hallo"
-        // for it, so a shelf of that name, if there is one, is selected.
-        m_shelfChoice.selection = names.at(index >= 0 ? index : 0);
-    }
+    chooseShelf(m_library.shelves, m_work, names, m_shelfChoice.selection);
 
     QStringList items;
     for (const std::string& name : names)
@@ -416,12 +423,16 @@ void MainWindow::fillShelfField() {
 
 void MainWindow::showStatus(int code) {
     m_statusText = m_strings.text(code);
+    moveThumbToCurrentWork();
+    refreshPaintedTexts();
+}
+
+void MainWindow::moveThumbToCurrentWork() {
     const auto [i, n] = m_library.catalogue.cataloguePosition();
     const int p = (i == 0 && n == 0) ? 0 : i + 1;
     const int clamped = std::clamp(p, m_scrollBar->minimum(), m_scrollBar->maximum());
     if (clamped != m_scrollBar->value())
         m_scrollBar->setValue(clamped);
-    refreshPaintedTexts();
 }
 
 std::string MainWindow::selectedShelfName() {
@@ -491,95 +502,27 @@ void MainWindow::updateAccessibleTexts() {
 
 // --- browsing -----------------------------------------------------------------------
 
-void MainWindow::browse(Status (Catalogue::*step)(WorkRecord&)) {
-    const Status status = (m_library.catalogue.*step)(m_work);
-    showStatus(status);
-    showWork();
-    focusControl(control::Autoren);
-}
-
 void MainWindow::scrollBarMoved() {
-    const auto position = m_library.catalogue.cataloguePosition();
-    if (position.count != 0) {
-        const Status status = m_library.catalogue.gotoWork(m_work, m_scrollBar->sliderPosition());
-        showStatus(status);
-        showWork();
-    }
-    focusControl(control::Autoren);
+    BrowseCommands(*this).scrolledTo(m_scrollBar->sliderPosition());
 }
 
 // --- command enabling --------------------------------------------------------------
 
 void MainWindow::updateCommands() {
-    const int shelves = m_library.shelves.shelfCount();
     const int works = m_library.catalogue.cataloguePosition().count;
-    int column = 0;
-    if (shelves == 0) {
-        m_commandState = CommandState::NoShelves;
-        column = 0;
-    } else if (works == 0) {
-        m_commandState = CommandState::ShelvesNoWorks;
-        column = 1;
-    } else if (works == 16350) {
-        m_commandState = CommandState::Works16350;
-        column = 3;
-    } else {
-        m_commandState = CommandState::Works;
-        column = 2;
-    }
-    if (column >= 2)
+    const CommandState state = commandStateFor(m_library.shelves.shelfCount(), works);
+    if (state == CommandState::Works || state == CommandState::Works16350)
         m_scrollBar->setRange(1, works);
     else
         m_scrollBar->setRange(0, 0);
-    for (const CommandRow& row : kCommandRows) {
-        const int state = row.state[static_cast<std::size_t>(column)];
-        if (state >= 0)
-            setCommandEnabled(row.command, state == 1);
-    }
+    // showStatus set the thumb while the range was the old one, which may
+    // have clamped it: the thumb must agree with "Werk: p / n".
+    moveThumbToCurrentWork();
+    m_commands->enter(state);
     menuBar()->update();
     // A full repaint draws the status line without a status text.
     m_statusText.clear();
     refreshPaintedTexts();
-}
-
-void MainWindow::setCommandEnabled(int command, bool enabled) {
-    if (QAction* action = commandAction(command))
-        action->setEnabled(enabled);
-    for (const CommandStateListener& listener : m_listeners)
-        listener(command, enabled);
-}
-
-void MainWindow::addCommandStateListener(CommandStateListener listener) {
-    m_listeners.push_back(std::move(listener));
-}
-
-// --- commands ------------------------------------------------------------------------
-
-void MainWindow::setCommandHandler(int command, CommandHandler handler) {
-    m_handlers[command] = std::move(handler);
-}
-
-bool MainWindow::hasCommandHandler(int command) const {
-    return m_handlers.count(command) != 0;
-}
-
-void MainWindow::execute(int command) {
-    if (isCommandEnabled(command))
-        perform(command);
-}
-
-void MainWindow::perform(int command) {
-    const auto it = m_handlers.find(command);
-    if (it == m_handlers.end())
-        return;
-    // A copy: the handler may replace itself.
-    const CommandHandler handler = it->second;
-    handler();
-}
-
-bool MainWindow::isCommandEnabled(int command) const {
-    const QAction* action = commandAction(command);
-    return action != nullptr && action->isEnabled();
 }
 
 QAction* MainWindow::commandAction(int command) const {
@@ -590,7 +533,7 @@ QAction* MainWindow::commandAction(int command) const {
 // --- window events ---------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_closeCheck && !m_closeCheck()) {
+    if (!m_commands->closeCheck()) {
         event->ignore();
         return;
     }

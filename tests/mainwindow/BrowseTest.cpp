@@ -1,6 +1,6 @@
 #include "tests/mainwindow/TestLibrary.h"
 
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/LibraryFileCommands.h"
 
 #include "platform/FieldEdit.h"
 #include "tests/support/ScriptedSeams.h"
@@ -53,7 +53,7 @@ TEST(Browse, CommandsStopAtBothEndsWithTheirStatus) {
          QStringLiteral("Werk: 3 / 3   ")},
     };
     for (const Step& s : steps) {
-        w.execute(s.command);
+        w.commands().execute(s.command);
         EXPECT_EQ(shownAutor(w), s.autor) << s.command;
         EXPECT_EQ(w.statusText(), s.status) << s.command;
         EXPECT_EQ(w.positionText(), s.position) << s.command;
@@ -65,14 +65,14 @@ TEST(Browse, CommandsStopAtBothEndsWithTheirStatus) {
 TEST(Browse, TypedTextIsReplacedWithoutAQuestion) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(2));
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::ErstesWerk);
     typeInto(w.fieldEdit(901), QStringLiteral(" geändert"));
-    w.execute(command::LetztesWerk);
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::LetztesWerk);
+    w.commands().execute(command::ErstesWerk);
     EXPECT_EQ(w.fieldEdit(901)->text(), QStringLiteral("Titel"));
     // At an end nothing is loaded, and the unchanged record is shown again.
     typeInto(w.fieldEdit(901), QStringLiteral(" neu"));
-    w.execute(command::Zurueck);
+    w.commands().execute(command::Zurueck);
     EXPECT_EQ(w.fieldEdit(901)->text(), QStringLiteral("Titel"));
     EXPECT_EQ(w.library().catalogue.cataloguePosition().count, 2);
 }
@@ -85,7 +85,7 @@ TEST(Browse, EachCommandMovesTheFocusToAutoren) {
     for (int c :
          {command::ErstesWerk, command::Vorwaerts, command::Zurueck, command::LetztesWerk}) {
         w.controlWidget(904)->setFocus();
-        w.execute(c);
+        w.commands().execute(c);
         EXPECT_EQ(QApplication::focusWidget(), w.controlWidget(900)) << c;
     }
 }
@@ -176,7 +176,7 @@ TEST(Browse, ClickingTheScrollBarWithOneWorkOrNoneStillNotifies) {
 TEST(Browse, DraggingTheThumbFollowsItAndReleasingEndsThere) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(5));
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::ErstesWerk);
     QScrollBar* bar = w.browseScrollBar();
     bar->setSliderDown(true);
     bar->setSliderPosition(3); // while dragging
@@ -231,7 +231,7 @@ TEST(Browse, ANewEmptyLibraryShowsZeroOfZero) {
 
 TEST(Browse, WithoutACatalogueTheCommandsReportNoLibrary) {
     MainWindow w;
-    w.perform(command::Vorwaerts);
+    w.commands().perform(command::Vorwaerts);
     EXPECT_EQ(w.statusText(), QStringLiteral("Keine Bibliothek geöffnet"));
 }
 
@@ -239,14 +239,14 @@ TEST(Browse, TheStatusTextStaysUntilTheNextFullRepaint) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(2));
     w.show();
-    w.execute(command::LetztesWerk);
-    w.execute(command::Vorwaerts);
+    w.commands().execute(command::LetztesWerk);
+    w.commands().execute(command::Vorwaerts);
     EXPECT_EQ(w.statusText(), kEnd);
     w.showWork();
     EXPECT_EQ(w.statusText(), kEnd);
     w.updateCommands();
     EXPECT_EQ(w.statusText(), QString());
-    w.execute(command::Vorwaerts);
+    w.commands().execute(command::Vorwaerts);
     w.resize(800, 600);
     QApplication::processEvents();
     EXPECT_EQ(w.statusText(), QString());
@@ -264,5 +264,34 @@ TEST(Browse, ResizingMovesNoField) {
         for (int id = 900; id <= 914; ++id)
             EXPECT_EQ(w.controlWidget(id)->geometry(), before[static_cast<std::size_t>(id - 900)])
                 << id;
+    }
+}
+
+TEST(Browse, TheThumbStandsAtTheInsertedWorkAlsoWhenTheRangeWidens) {
+    // The status is shown while the range is still the old one; the thumb
+    // must still agree with "Werk: p / n" once the range has grown.
+    struct Case {
+        const char* autor;
+        int works;
+        QString position;
+        int thumb;
+    };
+    const Case cases[] = {
+        {"Zweig, Stefan", 1, QStringLiteral("Werk: 2 / 2   "), 2},
+        {"Zweig, Stefan", 3, QStringLiteral("Werk: 4 / 4   "), 4},
+        {"Aaron, Paul", 2, QStringLiteral("Werk: 1 / 3   "), 1},
+    };
+    for (const Case& c : cases) {
+        MainWindow w;
+        giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(c.works));
+        w.commands().perform(command::ErstesWerk);
+        w.commands().execute(command::Anlegen);
+        const std::pair<int, const char*> fields[] = {
+            {900, c.autor}, {901, "Novellen"}, {904, "1925"}, {903, "Wien"}, {905, "Insel"}};
+        for (const auto& [id, text] : fields)
+            typeInto(w.fieldEdit(id), QString::fromLatin1(text));
+        w.commands().execute(command::Einfuegen);
+        EXPECT_EQ(w.positionText(), c.position) << c.autor << " " << c.works;
+        EXPECT_EQ(w.browseScrollBar()->value(), c.thumb) << c.autor << " " << c.works;
     }
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // Every printout test and the print check stand on the samples: a step that
 // fails stops the program.
@@ -85,4 +85,4 @@ inline SortedTextCollection sampleSignaturen(int n) {
     return list;
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing
