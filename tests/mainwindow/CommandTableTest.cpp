@@ -32,7 +32,7 @@ struct CommandTableTest : ::testing::Test {
     void SetUp() override {
         host.lib.catalogue.newCatalogue();
         host.lib.shelves.newShelfList();
-        host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "3"));
+        ASSERT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "3")), Status::Ok);
         int n = 0;
         for (const char* autor : {"Alpha", "Beta", "Gamma"}) {
             WorkRecord w;
