@@ -4,6 +4,10 @@
 // same file into memory and splitting it into its entries, nothing else.
 #include "core/LibraryFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,7 +61,7 @@ struct FullCatalogue {
         char pattern[] = "/tmp/katalox-bench-XXXXXX";
         folder = mkdtemp(pattern);
         path = folder + "/VOLL.KXB";
-        auto works = std::make_unique<SortedTextCollection>(SortedTextCollection::kMaxEntries, 5);
+        auto works = std::make_unique<PackedCollection>(SortedTextCollection::kMaxEntries, 5);
         for (int i = 0; i < Catalogue::kMaxWorks; ++i)
             works->appendUnchecked(packWork(longestWork(i)));
         lastSignatur = std::string(signaturOfPacked(works->at(works->count() - 1)));
@@ -75,11 +79,19 @@ FullCatalogue& full() {
 }
 
 void BM_Baseline_ReadAndSplit(benchmark::State& state) {
-    PosixFileSystem fs;
     const std::string& path = full().path;
     for (auto _ : state) {
-        std::string bytes;
-        fs.readFile(path, maxFileSize(CollectionKind::Works), bytes);
+        // The floor: one read into a buffer of the file's exact size, not
+        // zero-filled, then a split into views of the entries.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        ::fstat(fd, &st);
+        const auto size = static_cast<std::size_t>(st.st_size);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+            state.SkipWithError("read failed");
+        ::close(fd);
+        const std::string_view bytes(buffer.get(), size);
         std::vector<std::string_view> entries;
         const std::size_t count =
             static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
@@ -125,8 +137,8 @@ BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 // A new work stored into a catalogue of 16378 works, in the middle of the order.
 void BM_StoreWork(benchmark::State& state) {
     Catalogue c;
-    auto works = std::make_unique<SortedTextCollection>(SortedTextCollection::kMaxEntries, 5);
-    for (const std::string& e : *full().catalogue.collection())
+    auto works = std::make_unique<PackedCollection>(SortedTextCollection::kMaxEntries, 5);
+    for (const std::string_view e : *full().catalogue.collection())
         works->appendUnchecked(e);
     c.adopt(std::move(works));
     WorkRecord r;

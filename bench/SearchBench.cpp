@@ -22,7 +22,7 @@ void BM_UnpackEveryWork(benchmark::State& state) {
     const Library& lib = sampleLibrary();
     WorkRecord work;
     for (auto _ : state) {
-        for (const std::string& packed : *lib.catalogue.collection()) {
+        for (const std::string_view packed : *lib.catalogue.collection()) {
             unpackWork(packed, work);
             benchmark::DoNotOptimize(work);
         }

@@ -78,7 +78,7 @@ ShelfRecord makeShelf(std::string_view name, std::string_view code, std::string_
 }
 
 bool ShelfList::newShelfList() {
-    m_shelves = std::make_unique<SortedTextCollection>();
+    m_shelves = std::make_unique<PackedCollection>();
     return true;
 }
 
@@ -87,7 +87,7 @@ bool ShelfList::releaseShelfList() {
     return true;
 }
 
-void ShelfList::adopt(std::unique_ptr<SortedTextCollection> shelves) {
+void ShelfList::adopt(std::unique_ptr<PackedCollection> shelves) {
     m_shelves = std::move(shelves);
 }
 
@@ -143,7 +143,7 @@ bool ShelfList::shelfExists(std::string_view name, std::string_view code) const 
     name = name.substr(0, name.find('\0'));
     code = code.substr(0, code.find('\0'));
     ShelfRecord r;
-    for (const std::string& entry : *m_shelves) {
+    for (const std::string_view entry : *m_shelves) {
         unpackShelf(entry, r);
         if (compareTextNoCase(text(r.Name, sizeof r.Name), name) == 0 ||
             compareTextNoCase(text(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung), code) == 0)
@@ -160,7 +160,7 @@ std::string ShelfList::shelfNameForCode(std::string_view code) const {
     code = code.substr(0, code.find('\0'));
     if (m_shelves) {
         ShelfRecord r;
-        for (const std::string& entry : *m_shelves) {
+        for (const std::string_view entry : *m_shelves) {
             unpackShelf(entry, r);
             if (text(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung) == code)
                 return std::string(text(r.Name, sizeof r.Name));
@@ -174,7 +174,7 @@ ShelfList::ShelfCode ShelfList::takeShelfCode(std::string_view name) const {
     const int index = findShelfIndex(name);
     if (index < 0)
         return result;
-    const std::string& entry = m_shelves->at(index);
+    const std::string_view entry = m_shelves->at(index);
     if (entry.empty()) {
         result.code.assign(1, ' ');
         return result;
@@ -204,7 +204,7 @@ void ShelfList::fillShelfNames(SortedTextCollection& target) const {
     if (!m_shelves)
         return;
     ShelfRecord r;
-    for (const std::string& entry : *m_shelves) {
+    for (const std::string_view entry : *m_shelves) {
         unpackShelf(entry, r);
         target.insert(std::string(text(r.Name, sizeof r.Name)));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SortedTextCollection.h"
+#include "core/PackedCollection.h"
 #include "core/Status.h"
 
 #include <memory>
@@ -32,10 +32,10 @@ public:
 
     bool newShelfList();
     bool releaseShelfList();
-    void adopt(std::unique_ptr<SortedTextCollection> shelves);
+    void adopt(std::unique_ptr<PackedCollection> shelves);
 
     bool exists() const { return m_shelves != nullptr; }
-    const SortedTextCollection* collection() const { return m_shelves.get(); }
+    const PackedCollection* collection() const { return m_shelves.get(); }
 
     int shelfCount() const;
     Status insertShelf(const ShelfRecord& shelf);
@@ -57,7 +57,7 @@ public:
     void fillShelfNames(SortedTextCollection& target) const;
 
 private:
-    std::unique_ptr<SortedTextCollection> m_shelves;
+    std::unique_ptr<PackedCollection> m_shelves;
 };
 
 } // namespace katalox

@@ -109,7 +109,7 @@ TEST(Catalogue, BrowseStatusesAtTheEnds) {
 }
 
 TEST(Catalogue, AfterLoadingNoWorkIsCurrent) {
-    auto works = std::make_unique<SortedTextCollection>();
+    auto works = std::make_unique<PackedCollection>();
     works->insert(packWork(work("A", "1")));
     works->insert(packWork(work("B", "2")));
     Catalogue c;
@@ -132,7 +132,7 @@ TEST(Catalogue, GotoWorkOnASingleWorkReportsTheEnd) {
 }
 
 TEST(Catalogue, AnEmptyEntryFromADamagedFileReportsStatus3) {
-    auto works = std::make_unique<SortedTextCollection>();
+    auto works = std::make_unique<PackedCollection>();
     works->appendUnchecked("");
     works->appendUnchecked(packWork(work("B", "2")));
     Catalogue c;
@@ -192,7 +192,7 @@ TEST(Catalogue, WorksDifferingOnlyInCaseSortByTheNextFieldsAndEqualOnesAreDiscar
 }
 
 TEST(Catalogue, AFullCatalogueRefusesEvenAReplacement) {
-    auto works = std::make_unique<SortedTextCollection>(16380, 5);
+    auto works = std::make_unique<PackedCollection>(16380, 5);
     for (int i = 0; i < Catalogue::kMaxWorks; ++i)
         works->appendUnchecked(packWork(work("A" + std::to_string(100000 + i), "T")));
     Catalogue c;

@@ -1,4 +1,5 @@
 #include "core/CollectionFormat.h"
+#include "core/FileSystem.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
 
@@ -30,6 +31,16 @@ std::string file(const std::vector<std::string>& entries, int count = -1, int ca
 
 const std::string S(1, kFieldSeparator);
 
+// The collection a sound file gives, its entries kept in a buffer of their
+// own as loading keeps them (the bytes handed in may go away).
+std::unique_ptr<PackedCollection> loaded(const std::string& bytes) {
+    FileBytes buffer = FileBytes::copyOf(bytes);
+    CollectionImage image;
+    if (!readCollection(buffer.view(), CollectionKind::Works, image))
+        return nullptr;
+    return buildCollection(std::move(image), std::move(buffer.data));
+}
+
 std::string workEntry(std::string_view autoren, std::string_view signatur = "RO-1") {
     WorkRecord r;
     r.clear();
@@ -41,10 +52,10 @@ std::string workEntry(std::string_view autoren, std::string_view signatur = "RO-
 } // namespace
 
 TEST(CollectionFormat, WorkedExamplesComeOutByteForByte) {
-    SortedTextCollection works;
+    PackedCollection works;
     EXPECT_EQ(writeCollection(&works), hex("E8 03 00 00 0A 00 05 00 00"));
 
-    SortedTextCollection shelves;
+    PackedCollection shelves;
     shelves.insert(packShelf(makeShelf("Romane", "RO")));
     EXPECT_EQ(writeCollection(&shelves),
               hex("E8 03 01 00 0A 00 05 00 0B 00 52 6F 6D 61 6E 65 08 52 4F 08 30 00"));
@@ -63,7 +74,7 @@ TEST(CollectionFormat, WorkedExamplesComeOutByteForByte) {
 
 TEST(CollectionFormat, CapacityIsWrittenAsHistory) {
     for (auto [n, capacity] : {std::pair{10, 10}, {11, 15}, {16, 20}}) {
-        SortedTextCollection c;
+        PackedCollection c;
         for (int i = 0; i < n; ++i)
             c.insert(workEntry("A" + std::to_string(10 + i)));
         const std::string bytes = writeCollection(&c);
@@ -73,14 +84,15 @@ TEST(CollectionFormat, CapacityIsWrittenAsHistory) {
 }
 
 TEST(CollectionFormat, ReadsWhatItWritesWithCapacityAndGrowth) {
-    SortedTextCollection c(10, 3);
+    PackedCollection c(10, 3);
     for (int i = 0; i < 14; ++i)
         c.insert(workEntry("M\xFCller " + std::to_string(i)));
     const std::string bytes = writeCollection(&c);
     CollectionImage image;
     ASSERT_TRUE(readCollection(bytes, CollectionKind::Works, image));
     EXPECT_TRUE(image.present);
-    const auto back = buildCollection(image);
+    const auto back = loaded(bytes);
+    ASSERT_TRUE(back);
     EXPECT_EQ(back->capacity(), 16);
     EXPECT_EQ(back->growth(), 3);
     EXPECT_EQ(std::vector<std::string>(back->begin(), back->end()),
@@ -103,11 +115,8 @@ TEST(CollectionFormat, CapacityFromAFileIsKeptWithinItsBounds) {
         std::vector<std::string> entries;
         for (int i = 0; i < c.count; ++i)
             entries.push_back(workEntry("A" + std::to_string(i)));
-        CollectionImage image;
-        ASSERT_TRUE(
-            readCollection(file(entries, -1, c.capacity, c.growth), CollectionKind::Works, image))
-            << c.capacity;
-        const auto col = buildCollection(image);
+        const auto col = loaded(file(entries, -1, c.capacity, c.growth));
+        ASSERT_TRUE(col) << c.capacity;
         EXPECT_EQ(col->capacity(), c.expectedCapacity) << c.capacity;
         EXPECT_EQ(col->growth(), c.growth) << c.capacity;
         col->insert(workEntry("Z"));
