@@ -2,6 +2,7 @@
 // works (16379 packed works of 593 characters: a works file of 9,745,514
 // bytes), with the baseline the loading is measured against: reading the
 // same file into memory and splitting it into its entries, nothing else.
+#include "bench/SqliteMirror.h"
 #include "core/LibraryFiles.h"
 
 #include <fcntl.h>
@@ -160,6 +161,8 @@ BENCHMARK(BM_StoreWork)->Unit(benchmark::kMicrosecond);
 void BM_FindWorkBySignatur_Last(benchmark::State& state) {
     Catalogue& c = full().catalogue;
     WorkRecord r;
+    // The first look-up after loading makes the index; the loop times the rest.
+    c.findWorkBySignatur(full().lastSignatur, r);
     for (auto _ : state)
         if (c.findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
             state.SkipWithError("not found");
@@ -173,5 +176,32 @@ void BM_AnyWorkOnShelf_NoMatch(benchmark::State& state) {
             state.SkipWithError("unexpected match");
 }
 BENCHMARK(BM_AnyWorkOnShelf_NoMatch)->Unit(benchmark::kMicrosecond);
+
+// The anchors of the two look-ups: SQLite with an index on the call numbers,
+// reading the whole work it finds.
+const bench::SqliteMirror& indexedMirror() {
+    static const bench::SqliteMirror m(*full().catalogue.collection(), true);
+    return m;
+}
+
+void BM_Sqlite_IndexedSignatur_Last(benchmark::State& state) {
+    sqlite3_stmt* statement =
+        indexedMirror().prepare("SELECT * FROM works WHERE signatur = ? COLLATE NOCASE");
+    for (auto _ : state)
+        if (indexedMirror().run(statement, full().lastSignatur) != 1)
+            state.SkipWithError("not found");
+    sqlite3_finalize(statement);
+}
+BENCHMARK(BM_Sqlite_IndexedSignatur_Last)->Unit(benchmark::kMicrosecond);
+
+void BM_Sqlite_IndexedShelf_NoMatch(benchmark::State& state) {
+    sqlite3_stmt* statement = indexedMirror().prepare(
+        "SELECT 1 FROM works WHERE signatur LIKE ? COLLATE NOCASE LIMIT 1");
+    for (auto _ : state)
+        if (indexedMirror().run(statement, "QQ-%") != 0)
+            state.SkipWithError("unexpected match");
+    sqlite3_finalize(statement);
+}
+BENCHMARK(BM_Sqlite_IndexedShelf_NoMatch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
