@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace katalox {
@@ -11,7 +12,19 @@ namespace {
 
 // Adds every comma-separated element, without its leading and trailing blanks;
 // empty elements add nothing.
-void addElements(std::vector<std::string_view>& list, std::string_view field) {
+// The entries in the order they are met, each text once: a later copy of a
+// text never changes the list, and most texts repeat (authors of many works).
+struct Entries {
+    std::vector<std::string_view> texts;
+    std::unordered_set<std::string_view> seen;
+
+    void push_back(std::string_view text) {
+        if (seen.insert(text).second)
+            texts.push_back(text);
+    }
+};
+
+void addElements(Entries& list, std::string_view field) {
     std::size_t start = 0;
     while (start <= field.size()) {
         std::size_t end = field.find(',', start);
@@ -69,8 +82,7 @@ void fillIndexList(Listenart kind, const Library& library, Indexliste& list) {
     const bool wholeField = kind == Listenart::Titel || kind == Listenart::Verlag;
     // The entries in the order they are met, then into the list at once: the
     // same list as adding them one by one.
-    std::vector<std::string_view> entries;
-    entries.reserve(static_cast<std::size_t>(works->count()) * (wholeField ? 1 : 3));
+    Entries entries;
     for (const std::string_view packed : *works) {
         const std::string_view text = packedField(packed, field);
         if (!wholeField)
@@ -78,7 +90,7 @@ void fillIndexList(Listenart kind, const Library& library, Indexliste& list) {
         else if (!text.empty())
             entries.push_back(text);
     }
-    list.insertAll(entries);
+    list.insertAll(entries.texts);
 }
 
 } // namespace katalox
