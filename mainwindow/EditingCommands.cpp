@@ -1,6 +1,7 @@
 #include "mainwindow/EditingCommands.h"
 
 #include "core/FileSystem.h"
+#include "core/InputRules.h"
 #include "core/LibraryFiles.h"
 #include "core/Signatur.h"
 #include "dialogs/AboutBox.h"
@@ -22,8 +23,6 @@
 namespace katalox {
 namespace {
 
-constexpr int kYearMin = 1700;
-constexpr int kYearMax = 3000;
 constexpr int kFieldAutoren = 900;
 constexpr int kFieldJahr = 904;
 
@@ -32,17 +31,6 @@ const QString kFehler = QStringLiteral("FEHLER");
 
 QString qt(std::string_view text) {
     return fromWindows1252(text.substr(0, text.find('\0')));
-}
-
-// The value of the leading digits of a field (blanks skipped); 0 when none.
-int leadingNumber(const char* text) {
-    int i = 0;
-    while (text[i] == ' ')
-        ++i;
-    int value = 0;
-    for (; text[i] >= '0' && text[i] <= '9' && value < 100000; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
 }
 
 // Reading a library file shows the hourglass.
@@ -130,8 +118,7 @@ void EditingCommands::einfuegen() {
     QWidget* owner = m_host.ownerWidget();
 
     m_host.readWork();
-    const int year = leadingNumber(work.Jahr);
-    if (year < kYearMin || year > kYearMax) {
+    if (!isYearInRange(fieldText(work, WorkField::Jahr))) {
         showMessage(owner,
                     QStringLiteral("Das eingegebene Jahr liegt außerhalb des erlaubten ") +
                         QStringLiteral("Bereiches von ") + QString::number(kYearMin) +
@@ -142,20 +129,11 @@ void EditingCommands::einfuegen() {
     }
     const std::string shelf = m_host.selectedShelfName();
 
-    trimField(work.Autoren, 60);
-    trimField(work.Titel, 60);
-    trimField(work.Herausgeber, 60);
-    trimField(work.Verlag, 60);
-    trimField(work.Schlagworte, 60);
-    trimField(work.Ort, 60);
-    trimField(work.Bemerkung, 180);
+    trimTextFields(work);
     m_host.showWork();
     m_host.readWork();
 
-    const bool complete = hasLetterOrDigit(work.Verlag, 60) && hasLetterOrDigit(work.Autoren, 60) &&
-                          hasLetterOrDigit(work.Titel, 60) && hasLetterOrDigit(work.Ort, 60) &&
-                          fieldText(work, WorkField::Jahr).size() >= 4;
-    if (!complete) {
+    if (!missingFields(work).empty()) {
         showMessage(owner,
                     QStringLiteral("Im neuen Werk fehlen zwingend einzugebende Daten! Ergänzen Sie "
                                    "diese und fügen Sie das Werk neuerlich ein!"),

@@ -23,34 +23,54 @@ int codeOf(char32_t c) {
     return -1;
 }
 
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
 } // namespace
 
 std::string toUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (char ch : cp1252) {
-        const auto b = static_cast<unsigned char>(ch);
-        const char32_t cp = (b >= 0x80 && b < 0xA0) ? kHighCodes[b - 0x80] : b;
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
+    for (char ch : cp1252)
+        appendUtf8(out, unicodeOf(static_cast<unsigned char>(ch)));
     return out;
 }
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
+    Utf8Refusal refusal;
+    return fromUtf8(utf8, refusal);
+}
+
+std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
+    const auto refuse = [&](bool invalid, char32_t c) {
+        refusal = Utf8Refusal{i, invalid, c};
+        return std::nullopt;
+    };
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80 && lead != 0) { // plain ASCII, the common case
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
         std::size_t extra = 0;
         char32_t c = lead;
         char32_t least = 0; // the smallest character of this length: no overlong forms
@@ -61,25 +81,42 @@ std::optional<std::string> fromUtf8(std::string_view utf8) {
         } else if ((lead & 0xF8) == 0xF0) {
             extra = 3, c = lead & 0x07, least = 0x10000;
         } else if (lead >= 0x80) {
-            return std::nullopt;
+            return refuse(true, 0);
         }
         if (utf8.size() - i <= extra)
-            return std::nullopt;
+            return refuse(true, 0);
         for (std::size_t k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(utf8[i + k]);
             if ((next & 0xC0) != 0x80)
-                return std::nullopt;
+                return refuse(true, 0);
             c = c << 6 | (next & 0x3F);
         }
         if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return std::nullopt;
+            return refuse(true, 0);
         const int code = codeOf(c);
         if (code < 0)
-            return std::nullopt;
+            return refuse(false, c);
         out.push_back(static_cast<char>(code));
         i += extra + 1;
     }
     return out;
+}
+
+char32_t unicodeOf(unsigned char code) {
+    return (code >= 0x80 && code < 0xA0) ? kHighCodes[code - 0x80] : code;
+}
+
+std::string describeCharacter(char32_t c) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string number = "U+";
+    const int digits = c > 0xFFFF ? (c > 0xFFFFF ? 6 : 5) : 4;
+    for (int d = digits - 1; d >= 0; --d)
+        number.push_back(kHex[(c >> (4 * d)) & 0xF]);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+        return number;
+    std::string text;
+    appendUtf8(text, c);
+    return "\"" + text + "\" (" + number + ")";
 }
 
 } // namespace kxtool
