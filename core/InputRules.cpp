@@ -61,10 +61,6 @@ constexpr WorkField kTrimmed[] = {WorkField::Autoren,     WorkField::Titel,  Wor
 constexpr WorkField kRequired[] = {WorkField::Verlag, WorkField::Autoren, WorkField::Titel,
                                    WorkField::Ort};
 
-int lastIndexOf(WorkField field) {
-    return static_cast<int>(fieldWidth(field)) - 1;
-}
-
 } // namespace
 
 bool inCharacterSet(CharacterSet set, unsigned char code) {
@@ -115,13 +111,13 @@ bool isTrimmedField(WorkField field) {
 
 void trimTextFields(WorkRecord& record) {
     for (WorkField f : kTrimmed)
-        trimField(fieldData(record, f), lastIndexOf(f));
+        trimField(record, f);
 }
 
 std::vector<WorkField> missingFields(const WorkRecord& record) {
     std::vector<WorkField> missing;
     for (WorkField f : kRequired)
-        if (!hasLetterOrDigit(fieldData(record, f), lastIndexOf(f)))
+        if (!hasLetterOrDigit(fieldText(record, f)))
             missing.push_back(f);
     if (fieldText(record, WorkField::Jahr).size() < 4)
         missing.push_back(WorkField::Jahr);

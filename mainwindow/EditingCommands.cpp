@@ -160,7 +160,7 @@ void EditingCommands::einfuegen() {
         m_host.focusControl(kFieldAutoren);
     };
 
-    if (!hasLetterOrDigit(work.Signatur, 10)) {
+    if (!hasLetterOrDigit(fieldText(work, WorkField::Signatur))) {
         // A new work.
         if (!catalogueCanTakeAWork(library.catalogue))
             return refuseFull();

@@ -1,4 +1,5 @@
 #include "core/InputRules.h"
+#include "core/Windows1252Table.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,10 @@ TEST(InputRules, CharacterSetsHoldExactlyTheirCodes) {
     EXPECT_EQ(any.size(), 256u - 32 - 1 - 5); // no controls, no DEL, no unassigned codes
     for (int c : {0x00, 0x08, 0x09, 0x0A, 0x0D, 0x1F, 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
         EXPECT_FALSE(inCharacterSet(CharacterSet::AnyText, static_cast<unsigned char>(c))) << c;
+    for (int c = 0x20; c < 256; ++c) // every character of Windows-1252 but DEL
+        EXPECT_EQ(inCharacterSet(CharacterSet::AnyText, static_cast<unsigned char>(c)),
+                  c != 0x7F && isAssignedCode(static_cast<unsigned char>(c)))
+            << c;
     for (int c : {0x20, 0x7E, 0x80, 0x9F, 0xA0, 0xDF, 0xFF})
         EXPECT_TRUE(inCharacterSet(CharacterSet::AnyText, static_cast<unsigned char>(c))) << c;
 }

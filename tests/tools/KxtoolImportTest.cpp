@@ -2,12 +2,12 @@
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "core/FaultyFileSystem.h"
 #include "core/LibraryFiles.h"
-#include "core/MemoryFileSystem.h"
 #include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 

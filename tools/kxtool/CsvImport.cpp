@@ -5,6 +5,7 @@
 #include "core/InputRules.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
+#include "core/Windows1252Table.h"
 
 #include <algorithm>
 #include <array>
@@ -223,14 +224,14 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
             if (bad != std::string::npos) {
                 error(cell(0).line, nameColumn,
                       "the character " +
-                          describeCharacter(unicodeOf(static_cast<unsigned char>((*name)[bad]))) +
+                          describeCharacter(katalox::unicodeOf(static_cast<unsigned char>((*name)[bad]))) +
                           " is not allowed; a shelf name takes " +
                           describeSet(CharacterSet::AnyText));
                 ok = false;
-            } else if (name->size() > sizeof(ShelfRecord::Name) - 1) {
+            } else if (name->size() > mostCharacters(ShelfField::Name)) {
                 error(cell(0).line, nameColumn,
                       std::to_string(name->size()) + " characters, at most " +
-                          std::to_string(sizeof(ShelfRecord::Name) - 1));
+                          std::to_string(mostCharacters(ShelfField::Name)));
                 ok = false;
             } else if (!hasLetterOrDigit(*name)) {
                 error(cell(0).line, nameColumn, "a shelf name needs a letter or digit");
@@ -266,7 +267,7 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
         std::string number = "0"; // a new shelf's, when the column is absent or empty
         if (cols.of(2) >= 0 && !cell(2).text.empty()) {
             const std::string& text = cell(2).text;
-            if (text.size() > sizeof(ShelfRecord::LetzteNummer) - 1 ||
+            if (text.size() > mostCharacters(ShelfField::LetzteNummer) ||
                 !std::all_of(text.begin(), text.end(),
                              [](char c) { return c >= '0' && c <= '9'; })) {
                 error(cell(2).line, cols.name(2, kShelfColumns[2]),
@@ -392,13 +393,13 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
                 bad != std::string_view::npos) {
                 error(cell->line, column,
                       "the character " +
-                          describeCharacter(unicodeOf(static_cast<unsigned char>(value[bad]))) +
+                          describeCharacter(katalox::unicodeOf(static_cast<unsigned char>(value[bad]))) +
                           " is not allowed; " + fieldName(f) + " takes " + describeSet(set) +
                           (holdsLineBreaks(f) ? " and line breaks" : ""));
                 fieldsOk = false;
                 continue;
             }
-            const std::size_t most = fieldWidth(f) - 1;
+            const std::size_t most = mostCharacters(f);
             if (value.size() > most) {
                 error(cell->line, column,
                       std::to_string(value.size()) + " characters" +

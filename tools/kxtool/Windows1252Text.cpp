@@ -1,27 +1,9 @@
 #include "tools/kxtool/Windows1252Text.h"
 
-#include <array>
+#include "core/Windows1252Table.h"
 
 namespace kxtool {
 namespace {
-
-// The characters of the codes 0x80 to 0x9F.
-constexpr std::array<char32_t, 32> kHighCodes = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-int codeOf(char32_t c) {
-    if (c == 0)
-        return -1;
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
-    for (std::size_t i = 0; i < kHighCodes.size(); ++i)
-        if (kHighCodes[i] == c)
-            return static_cast<int>(0x80 + i);
-    return -1;
-}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -47,7 +29,7 @@ std::string toUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);
     for (char ch : cp1252)
-        appendUtf8(out, unicodeOf(static_cast<unsigned char>(ch)));
+        appendUtf8(out, katalox::unicodeOf(static_cast<unsigned char>(ch)));
     return out;
 }
 
@@ -93,17 +75,13 @@ std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal)
         }
         if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             return refuse(true, 0);
-        const int code = codeOf(c);
+        const int code = katalox::windows1252CodeOf(c);
         if (code < 0)
             return refuse(false, c);
         out.push_back(static_cast<char>(code));
         i += extra + 1;
     }
     return out;
-}
-
-char32_t unicodeOf(unsigned char code) {
-    return (code >= 0x80 && code < 0xA0) ? kHighCodes[code - 0x80] : code;
 }
 
 std::string describeCharacter(char32_t c) {

@@ -29,7 +29,5 @@ std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal)
 // A character for a message: itself in quotes and its code point,
 // e.g. "ł" (U+0142); control characters by their code point alone.
 std::string describeCharacter(char32_t c);
-// The character a Windows-1252 code stands for.
-char32_t unicodeOf(unsigned char code);
 
 } // namespace kxtool
