@@ -6,6 +6,7 @@
 #include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/tools/KxtoolRun.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/MemoryFileSystem.h"
 
@@ -20,27 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result kx(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    kxtool::Io io{out, err};
-    const int code = kxtool::run(args, io);
-    return {code, out.str(), err.str()};
-}
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using Result = katalox::test::KxResult;
+using katalox::test::kx;
+using katalox::test::readBytes;
+using katalox::test::writeBytes;
 
 std::string cp1252(const std::string& utf8) {
     const std::optional<std::string> text = kxtool::fromUtf8(utf8);

@@ -99,6 +99,15 @@ struct CsvImport::Columns {
     }
 };
 
+bool CsvImport::fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head) {
+    if (row.fields.size() == head.fields.size())
+        return true;
+    error(row.line, "",
+          std::to_string(row.fields.size()) + " fields, the header row has " +
+              std::to_string(head.fields.size()));
+    return false;
+}
+
 void CsvImport::error(int line, std::string column, std::string reason) {
     ++m_errorCount;
     if (m_errors.size() < kMaxReportedErrors)
@@ -200,12 +209,8 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
     int count = 0;
     for (; next < rows.size() && !rows[next].blank(); ++next) {
         const CsvTable::Record& row = rows[next];
-        if (row.fields.size() != head.fields.size()) {
-            error(row.line, "",
-                  std::to_string(row.fields.size()) + " fields, the header row has " +
-                      std::to_string(head.fields.size()));
+        if (!fitsHeader(row, head))
             continue;
-        }
         if (++count > ShelfList::kMaxShelves) {
             if (count == ShelfList::kMaxShelves + 1)
                 error(row.line, "", "more than 16379 shelves");
@@ -266,15 +271,18 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
 
         std::string number = "0"; // a new shelf's, when the column is absent or empty
         if (cols.of(2) >= 0 && !cell(2).text.empty()) {
-            const std::string& text = cell(2).text;
-            if (text.size() > mostCharacters(ShelfField::LetzteNummer) ||
-                !std::all_of(text.begin(), text.end(),
-                             [](char c) { return c >= '0' && c <= '9'; })) {
-                error(cell(2).line, cols.name(2, kShelfColumns[2]),
-                      quoted(text) + " is not a number of 1 to 7 digits");
+            const std::string numberColumn = cols.name(2, kShelfColumns[2]);
+            const std::optional<std::string> text = decode(cell(2), numberColumn);
+            if (!text) {
+                ok = false;
+            } else if (text->size() > mostCharacters(ShelfField::LetzteNummer) ||
+                       !std::all_of(text->begin(), text->end(),
+                                    [](char c) { return c >= '0' && c <= '9'; })) {
+                error(cell(2).line, numberColumn,
+                      quoted(*text) + " is not a number of 1 to 7 digits");
                 ok = false;
             } else {
-                number = text;
+                number = *text;
             }
         }
         if (code)
@@ -344,12 +352,8 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
         const CsvTable::Record& row = rows[next];
         if (row.blank())
             continue;
-        if (row.fields.size() != head.fields.size()) {
-            error(row.line, "",
-                  std::to_string(row.fields.size()) + " fields, the header row has " +
-                      std::to_string(head.fields.size()));
+        if (!fitsHeader(row, head))
             continue;
-        }
         if (++works > Catalogue::kMaxWorks) {
             if (!fullReported)
                 error(row.line, "",

@@ -57,6 +57,8 @@ private:
     struct Columns;
 
     void error(int line, std::string column, std::string reason);
+    // True when the row has as many fields as the header row; else reports it.
+    bool fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head);
     // The field's text in Windows-1252, or nothing after reporting why not.
     std::optional<std::string> decode(const CsvTable::Field& field, const std::string& column);
     // False when the works cannot be read (no sound header, no works section).

@@ -38,14 +38,38 @@ std::optional<std::string> fromUtf8(std::string_view utf8) {
     return fromUtf8(utf8, refusal);
 }
 
+std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t extra = 0;
+    char32_t least = 0; // the smallest character of this length: no overlong forms
+    c = lead;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        extra = 1, c = lead & 0x1F, least = 0x80;
+    else if ((lead & 0xF0) == 0xE0)
+        extra = 2, c = lead & 0x0F, least = 0x800;
+    else if ((lead & 0xF8) == 0xF0)
+        extra = 3, c = lead & 0x07, least = 0x10000;
+    else
+        return 0;
+    if (text.size() - at <= extra)
+        return 0;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
 std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
-    const auto refuse = [&](bool invalid, char32_t c) {
-        refusal = Utf8Refusal{i, invalid, c};
-        return std::nullopt;
-    };
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         if (lead < 0x80 && lead != 0) { // plain ASCII, the common case
@@ -53,33 +77,15 @@ std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal)
             ++i;
             continue;
         }
-        std::size_t extra = 0;
-        char32_t c = lead;
-        char32_t least = 0; // the smallest character of this length: no overlong forms
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1, c = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, c = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, c = lead & 0x07, least = 0x10000;
-        } else if (lead >= 0x80) {
-            return refuse(true, 0);
+        char32_t c = 0;
+        const std::size_t length = decodeUtf8(utf8, i, c);
+        const int code = length == 0 ? -1 : katalox::windows1252CodeOf(c);
+        if (code < 0) {
+            refusal = Utf8Refusal{i, length == 0, length == 0 ? 0 : c};
+            return std::nullopt;
         }
-        if (utf8.size() - i <= extra)
-            return refuse(true, 0);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return refuse(true, 0);
-            c = c << 6 | (next & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return refuse(true, 0);
-        const int code = katalox::windows1252CodeOf(c);
-        if (code < 0)
-            return refuse(false, c);
         out.push_back(static_cast<char>(code));
-        i += extra + 1;
+        i += length;
     }
     return out;
 }

@@ -26,6 +26,10 @@ struct Utf8Refusal {
 };
 std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal);
 
+// The UTF-8 character that begins at `at`: its number of bytes, or 0 when the
+// bytes there are not valid UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
+std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& c);
+
 // A character for a message: itself in quotes and its code point,
 // e.g. "ł" (U+0142); control characters by their code point alone.
 std::string describeCharacter(char32_t c);
