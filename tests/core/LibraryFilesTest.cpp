@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test::hexBytes;
+using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
-using test::readBytes;
-using test::writeBytes;
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 std::vector<std::string> folderNames(const fs::path& dir) {
     std::vector<std::string> names;
@@ -66,7 +66,7 @@ class LibraryFilesTest : public ::testing::Test {
 protected:
     std::string path(const std::string& name) const { return m_tmp.file(name); }
 
-    test::TempDir m_tmp{"katalox-files"};
+    katalox::testing::TempDir m_tmp{"katalox-files"};
     fs::path m_dir = m_tmp.path();
     PosixFileSystem m_fs;
 };

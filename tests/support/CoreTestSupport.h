@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class TempDir {
@@ -57,4 +57,4 @@ inline void writeBytes(const std::filesystem::path& p, const std::string& bytes)
     out << bytes;
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing

@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Result = katalox::test::KxResult;
-using katalox::test::kx;
-using katalox::test::readBytes;
-using katalox::test::writeBytes;
+using Result = katalox::testing::KxResult;
+using katalox::testing::kx;
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 std::string cp1252(const std::string& utf8) {
     const std::optional<std::string> text = kxtool::fromUtf8(utf8);
@@ -120,7 +120,7 @@ protected:
         return kx(args);
     }
 
-    katalox::test::TempDir m_tmp{"kxtool-import"};
+    katalox::testing::TempDir m_tmp{"kxtool-import"};
     std::string m_baseWorks, m_baseShelves;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 struct KxResult {
     int code;
@@ -22,4 +22,4 @@ inline KxResult kx(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing

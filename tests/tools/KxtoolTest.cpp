@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Result = katalox::test::KxResult;
-using katalox::test::kx;
-using katalox::test::readBytes;
-using katalox::test::writeBytes;
+using Result = katalox::testing::KxResult;
+using katalox::testing::kx;
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 int lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -57,7 +57,7 @@ protected:
         writeBytes(m_dir / (base + ".kxr"), fileOf(shelves));
     }
 
-    katalox::test::TempDir m_tmp{"kxtool-test"};
+    katalox::testing::TempDir m_tmp{"kxtool-test"};
     fs::path m_dir = m_tmp.path();
 };
 
