@@ -31,7 +31,7 @@ inline void giveLibrary(MainWindow& w,
     for (const auto& [name, code] : shelves)
         EXPECT_EQ(lib.shelves.insertShelf(makeShelf(name, code)), Status::Ok);
     // As read from a file: no work is current.
-    auto collection = std::make_unique<SortedTextCollection>();
+    auto collection = std::make_unique<PackedCollection>();
     for (const TestWork& t : works) {
         WorkRecord r;
         r.clear();
