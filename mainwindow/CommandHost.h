@@ -15,6 +15,7 @@ class QWidget;
 namespace katalox {
 
 class FileSystem;
+class LibraryLock;
 
 // What the editing, library-file, shelf and go-to commands need from the main
 // window: the state of the open library it owns and the routines that show it.
@@ -27,6 +28,9 @@ public:
     virtual QWidget* ownerWidget() = 0;
     virtual Library& library() = 0;
     virtual FileSystem& fileSystem() = 0;
+    // The lock of the open library: held from opening or the first save until
+    // the window closes or takes another library.
+    virtual LibraryLock& libraryLock() = 0;
 
     virtual WorkRecord& currentWork() = 0;
     virtual bool modified() const = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LibraryLock.h"
 #include "core/MemoryFileSystem.h"
 #include "mainwindow/CommandHost.h"
 
@@ -21,6 +22,7 @@ public:
     QWidget* ownerWidget() override { return owner; }
     Library& library() override { return lib; }
     FileSystem& fileSystem() override { return *files; }
+    LibraryLock& libraryLock() override { return lock; }
     WorkRecord& currentWork() override { return currentRecord; }
     bool modified() const override { return modifiedFlag; }
     void setModified(bool m) override { modifiedFlag = m; }
@@ -102,6 +104,7 @@ public:
     int showWorkCalls = 0;
     int updateCommandsCalls = 0;
     int focus = 0;
+    LibraryLock lock; // declared last: released before the file systems go
 };
 
 } // namespace katalox::test
