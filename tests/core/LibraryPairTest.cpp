@@ -1,11 +1,11 @@
 // The library pair as one unit: simulated crashes at every step of a save,
 // racing savers and readers, the lock, files that are not regular files,
 // leftovers, owner and mode, and the folder flushes.
-#include "core/FaultyFileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "core/LibraryFiles.h"
 #include "core/LibraryJournal.h"
 #include "core/LibraryLock.h"
-#include "core/MemoryFileSystem.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "core/PairSnapshot.h"
 #include "core/Signatur.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/LibraryLock.h"
-#include "core/MemoryFileSystem.h"
 #include "mainwindow/CommandHost.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <string>
 #include <vector>
