@@ -77,12 +77,13 @@ bool undo(FileSystem& fs, std::vector<Target>& targets) {
 }
 
 // Removes the new files that were not renamed and the old files' second
-// names, except those an undo still needs.
-void removeOwnFiles(FileSystem& fs, std::vector<Target>& targets, bool keepBackups) {
+// names, except those an undo still needs (`keepBackups`, or a failed save
+// whose new file could not be taken back).
+void removeOwnFiles(FileSystem& fs, std::vector<Target>& targets, bool failed, bool keepBackups) {
     for (Target& t : targets) {
         if (!t.temp.empty())
             fs.remove(t.temp);
-        if (!t.backup.empty() && !keepBackups && !t.committed)
+        if (!t.backup.empty() && !keepBackups && !(failed && t.committed))
             fs.remove(t.backup);
         t.temp.clear();
     }
@@ -168,7 +169,7 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
             fs.remove(journal) && fs.syncFolder(folderOf(journal)))
             journalLeft = false;
     }
-    removeOwnFiles(fs, targets, journalLeft);
+    removeOwnFiles(fs, targets, failed != LibraryFile::None, journalLeft);
     return failed;
 }
 

@@ -58,7 +58,9 @@ PairSnapshot::PairSnapshot(FileSystem& fs, const std::string& worksPath, bool lo
 void PairSnapshot::tidy(const std::string& finalWorks, bool lockHeld) {
     const std::string journal = journalFileFor(finalWorks);
     const std::vector<std::string> paths{finalWorks, m_fs.finalPath(m_shelvesPath), journal};
-    if (!lockHeld && !m_fs.stamp(journal) && !hasDeadLeftovers(paths, m_fs))
+    // A lock file with no live holder is left by a dead process too.
+    if (!lockHeld && !m_fs.stamp(journal) && !m_fs.stamp(lockFileFor(finalWorks)) &&
+        !hasDeadLeftovers(paths, m_fs))
         return;
     LibraryLock lock;
     if (!lockHeld) {

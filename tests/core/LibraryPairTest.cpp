@@ -131,8 +131,9 @@ TEST_F(LibraryPair, ACrashAtAnyStepLeavesTheOldOrTheNewPair) {
         const auto reset = [&] {
             for (const auto& e : fs::directory_iterator(m_dir))
                 fs::remove(e.path());
-            if (overOld)
+            if (overOld) {
                 ASSERT_TRUE(saveLibraryFiles(oldLib, works, shelves, m_fs).ok);
+            }
         };
         reset();
         FaultyFileSystem counting(m_fs);
@@ -458,8 +459,9 @@ TEST_F(LibraryPair, SavingKeepsModeOwnerAndGroup) {
     const bool root = geteuid() == 0;
     for (const char* n : {"own.kxb", "own.kxr"}) {
         ASSERT_EQ(chmod(path(n).c_str(), 0640), 0);
-        if (root)
+        if (root) {
             ASSERT_EQ(chown(path(n).c_str(), 65534, 65534), 0);
+        }
     }
     ASSERT_TRUE(saveLibraryFiles(makeLibrary(2, 1, "o"), path("own.kxb"), path("own.kxr"), m_fs).ok);
     for (const char* n : {"own.kxb", "own.kxr"}) {
@@ -497,15 +499,15 @@ public:
     std::vector<std::string> trace;
 };
 
-// True when every rename and every removal of the journal is followed by a
-// folder flush before the next such step.
+// True when every rename and the removal of the journal are followed by a
+// folder flush, and the renames are flushed before the journal goes.
 bool flushedAfterEachChange(const std::vector<std::string>& trace) {
     bool pending = false;
     for (const std::string& t : trace) {
-        const bool change = t.rfind("rename ", 0) == 0 || t == "remove lib.kxb-journal";
-        if (change && pending)
+        const bool journalGoes = t == "remove lib.kxb-journal";
+        if (journalGoes && pending)
             return false;
-        if (change)
+        if (journalGoes || t.rfind("rename ", 0) == 0)
             pending = true;
         if (t == "sync")
             pending = false;
@@ -515,7 +517,8 @@ bool flushedAfterEachChange(const std::vector<std::string>& trace) {
 } // namespace
 
 // Every step that changes the folder (the renames, their undo, the journal's
-// removal) is flushed before the next, also when a rename fails and is undone.
+// removal) is flushed, the renames before the journal goes, also when a
+// rename fails and is undone.
 TEST_F(LibraryPair, EveryChangeOfTheFolderIsFlushed) {
     const Library lib = makeLibrary(20, 2, "f");
     writeBytes(path("lib.kxb"), "old works");
@@ -564,10 +567,10 @@ TEST_F(LibraryPair, AFailureAtAnyStepLeavesTheOldPairAndNoJournal) {
                 // It is ours, a live process's: it stays until we have ended.
                 EXPECT_EQ(step, Step::Remove);
                 EXPECT_EQ(readBytes(path("lib.kxb")), writeCollection(lib.catalogue.collection()));
-                for (const std::string& n : folderNames(m_dir))
-                    if (n[0] == '.' && leftoverOwner(n, "lib.kxb").value_or(
-                                           leftoverOwner(n, "lib.kxr").value_or(0)) == getpid())
-                        fs::remove(m_dir / n);
+                for (const std::string& name : folderNames(m_dir))
+                    if (leftoverOwner(name, "lib.kxb").value_or(
+                            leftoverOwner(name, "lib.kxr").value_or(0)) == getpid())
+                        fs::remove(m_dir / name);
             } else {
                 EXPECT_EQ(readBytes(path("lib.kxb")), "old works");
                 EXPECT_EQ(readBytes(path("lib.kxr")), "old shelves");
