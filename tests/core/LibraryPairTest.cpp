@@ -110,7 +110,7 @@ class LibraryPair : public ::testing::Test {
 protected:
     std::string path(const std::string& name) const { return m_tmp.file(name); }
 
-    test::TempDir m_tmp{"katalox-pair"};
+    katalox::testing::TempDir m_tmp{"katalox-pair"};
     fs::path m_dir = m_tmp.path();
     PosixFileSystem m_fs;
 };

@@ -1,0 +1,284 @@
+#include "mainwindow/LibraryFileCommands.h"
+
+#include "core/FileSystem.h"
+#include "core/LibraryFiles.h"
+#include "core/LibraryLock.h"
+#include "core/PairSnapshot.h"
+#include "dialogs/AboutBox.h"
+#include "mainwindow/BrowseCommands.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/CommandTexts.h"
+#include "mainwindow/Commands.h"
+#include "mainwindow/WorkCommands.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/WaitCursor.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+
+namespace katalox {
+namespace {
+
+// Reading a library file shows the hourglass.
+bool readWorks(Catalogue& catalogue, const std::string& path, FileSystem& files) {
+    WaitCursor wait;
+    return loadCatalogue(catalogue, path, files);
+}
+bool readShelves(ShelfList& shelves, const std::string& path, FileSystem& files) {
+    WaitCursor wait;
+    return loadShelves(shelves, path, files);
+}
+
+// The message for a library another program holds: its name and, where the
+// lock file tells, the machine and process.
+void showLockedMessage(QWidget* owner, const QString& title, const LockHolder& holder,
+                       bool saving) {
+    QString who;
+    if (!holder.host.empty() && holder.pid != 0)
+        who = QStringLiteral(" (Rechner ") + QString::fromLocal8Bit(holder.host.c_str()) +
+              QStringLiteral(", Prozeß ") + QString::number(holder.pid) + QStringLiteral(")");
+    else if (holder.pid != 0)
+        who = QStringLiteral(" (Prozeß ") + QString::number(holder.pid) + QStringLiteral(")");
+    const QString text =
+        QStringLiteral("Die Bibliothek ") + title +
+        QStringLiteral(" wird bereits von einem anderen Programm bearbeitet") + who +
+        (saving ? QStringLiteral(" und konnte nicht gespeichert werden!")
+                : QStringLiteral("! Sie kann erst geöffnet werden, wenn sie dort geschlossen ist."));
+    showMessage(owner, text, saving ? kFehler : kAchtung, MessageIcon::Stop);
+}
+
+QString saveQuestion(const QString& title) {
+    return QStringLiteral("Neu erfaßte bzw. geänderte Werke in die Bibliothek ") + title +
+           QStringLiteral(" speichern?");
+}
+
+} // namespace
+
+QString upperFileTitle(const QString& path) {
+    return upperCase1252(QFileInfo(path).fileName());
+}
+
+std::string filePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString LibraryFileCommands::title() const {
+    return upperFileTitle(m_host.worksFileName());
+}
+
+bool LibraryFileCommands::labelReminder() {
+    if (m_host.newSignatures().empty())
+        return true;
+    return showMessage(m_host.ownerWidget(),
+                       QStringLiteral("Es wurden noch nicht alle Signaturen der neu ") +
+                           QStringLiteral("eingefügten Werke gedruckt. Trotzdem weiter?"),
+                       kAchtung, MessageIcon::Question,
+                       MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+bool LibraryFileCommands::offerSave() {
+    if (showMessage(m_host.ownerWidget(), saveQuestion(title()), QStringLiteral("Speichern"),
+                    MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
+        m_host.setModified(false);
+        return true;
+    }
+    return saveLibrary();
+}
+
+bool LibraryFileCommands::saveLibrary() {
+    Library& library = m_host.library();
+    QWidget* owner = m_host.ownerWidget();
+    FileSystem& files = m_host.fileSystem();
+    const std::string works = filePath(m_host.worksFileName());
+    // The first save of a library (or under a new name) takes its lock and
+    // lets go of the one held so far.
+    LibraryLock& lock = m_host.libraryLock();
+    if (!lock.covers(works, files)) {
+        LibraryLock taken = LibraryLock::take(works, files);
+        if (taken.state() == LibraryLock::State::Busy) {
+            showLockedMessage(owner, title(), taken.holder(), true);
+            m_host.focusControl(control::Autoren);
+            return false;
+        }
+        lock = std::move(taken);
+    }
+    LibrarySaveResult result;
+    {
+        WaitCursor wait;
+        result = saveLibraryFiles(library, works, filePath(m_host.shelvesFileName()), files, &lock);
+    }
+    if (result.locked) {
+        showLockedMessage(owner, title(), result.holder, true);
+    } else if (result.failed == LibraryFile::Works) {
+        showMessage(owner,
+                    QStringLiteral("Die Bibliothek ") + title() +
+                        QStringLiteral(" konnte nicht gespeichert werden!"),
+                    kFehler, MessageIcon::Stop);
+    } else if (result.failed == LibraryFile::Shelves) {
+        showMessage(owner,
+                    QStringLiteral("Die Regale der Bibliothek konnten nicht in die Datei ") +
+                        m_host.shelvesFileName() + QStringLiteral(" gespeichert werden!"),
+                    kFehler, MessageIcon::Stop);
+    }
+    const bool saved = result.ok;
+    // A failed save keeps the changes marked, so closing still asks about them.
+    if (saved)
+        m_host.setModified(false);
+    m_host.focusControl(control::Autoren);
+    return saved;
+}
+
+void LibraryFileCommands::neueBibliothek() {
+    if (!labelReminder())
+        return;
+    if (m_host.modified()) {
+        m_host.setModified(false);
+        if (!offerSave()) {
+            // The changes could not be written: the old library stays, marked.
+            m_host.setModified(true);
+            return;
+        }
+    }
+    WaitCursor wait;
+    m_host.libraryLock().release();
+    Library& library = m_host.library();
+    library.catalogue.newCatalogue();
+    library.shelves.newShelfList();
+    m_host.setFileNames(QStringLiteral("BUECHER.KXB"), QStringLiteral("BUECHER.KXR"));
+    m_host.currentWork().clear();
+    m_host.setShelfNames(std::make_unique<SortedTextCollection>());
+    m_host.resetNewSignatures();
+    m_host.updateCommands();
+    WorkCommands(m_host).anlegen();
+}
+
+void LibraryFileCommands::bibliothekOeffnen() {
+    QWidget* owner = m_host.ownerWidget();
+    const std::optional<QString> chosen = openFileDialog(owner, QStringLiteral("*.KXB"));
+    if (!chosen)
+        return;
+    const QString worksFile = *chosen;
+    const std::string chosenPath = filePath(worksFile);
+    FileSystem& files = m_host.fileSystem();
+    LibraryLock& heldLock = m_host.libraryLock();
+    // A library another program (or window) has open is not opened here.
+    LibraryLock chosenLock;
+    if (!heldLock.covers(chosenPath, files)) {
+        chosenLock = LibraryLock::take(chosenPath, files);
+        if (chosenLock.state() == LibraryLock::State::Busy) {
+            showLockedMessage(owner, upperFileTitle(worksFile), chosenLock.holder(), false);
+            return;
+        }
+    }
+    if (!labelReminder())
+        return;
+    if (m_host.modified() && !offerSave())
+        return;
+
+    Library& library = m_host.library();
+    const std::string previousWorks = filePath(m_host.worksFileName());
+    const std::string previousShelves = filePath(m_host.shelvesFileName());
+    const auto readPrevious = [&](bool withShelves) {
+        if (previousWorks.empty()) // no library before: nothing to read again
+            return readWorks(library.catalogue, previousWorks, files);
+        PairSnapshot previous(files, previousWorks, heldLock.held());
+        const bool ok = readWorks(library.catalogue, previousWorks, previous);
+        if (withShelves)
+            readShelves(library.shelves, previousShelves, previous);
+        return ok;
+    };
+
+    bool lastReadOk = false;
+    // Both files of one save; a save cut short by a crash is rolled back first.
+    PairSnapshot pair(files, chosenPath, chosenLock.held() || heldLock.covers(chosenPath, files));
+    if (!readWorks(library.catalogue, chosenPath, pair)) {
+        showMessage(owner,
+                    QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
+                        QStringLiteral(" konnte nicht geöffnet werden!"),
+                    kFehler, MessageIcon::Stop);
+        lastReadOk = readPrevious(false);
+    } else {
+        const QString shelvesFile = QFile::decodeName(pair.shelvesPath().c_str());
+        if (readShelves(library.shelves, filePath(shelvesFile), pair)) {
+            m_host.setFileNames(worksFile, shelvesFile);
+            m_host.setShelfNames(std::make_unique<SortedTextCollection>());
+            m_host.resetNewSignatures();
+            if (!heldLock.covers(chosenPath, files))
+                heldLock = std::move(chosenLock); // the previous library's lock goes
+            lastReadOk = true;
+        } else {
+            showMessage(owner,
+                        QStringLiteral("Die Regale der Bibliothek konnten nicht aus der Datei ") +
+                            upperFileTitle(shelvesFile) + QStringLiteral(" geöffnet werden!"),
+                        kFehler, MessageIcon::Stop);
+            lastReadOk = readPrevious(true);
+        }
+    }
+    if (!lastReadOk)
+        return;
+    m_host.currentWork().clear();
+    BrowseCommands(m_host).erstesWerk();
+    m_host.updateCommands();
+    m_host.focusControl(control::Autoren);
+}
+
+void LibraryFileCommands::bibliothekSpeichern() {
+    QWidget* owner = m_host.ownerWidget();
+    const std::optional<QString> chosen = saveAsDialog(owner, m_host.worksFileName());
+    if (!chosen) {
+        m_host.showStatus(Status::Ok);
+        return;
+    }
+    const QString worksFile = withDefaultExtension(*chosen, QStringLiteral("*.KXB"));
+    if (m_host.fileSystem().isFile(filePath(worksFile)) &&
+        showMessage(owner,
+                    QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
+                        QStringLiteral(" existiert bereits! Soll sie überschrieben werden???"),
+                    QStringLiteral("Überschreiben"), MessageIcon::Question,
+                    MessageButtons::YesNo) != MessageAnswer::Yes) {
+        m_host.showStatus(Status::Ok);
+        return;
+    }
+    m_host.setFileNames(worksFile,
+                        QFile::decodeName(shelvesFileNameFor(filePath(worksFile)).c_str()));
+    saveLibrary();
+    m_host.showStatus(Status::Ok);
+}
+
+bool LibraryFileCommands::closeCheck() {
+    if (!labelReminder())
+        return false;
+    if (m_host.modified()) {
+        Library& library = m_host.library();
+        switch (showMessage(m_host.ownerWidget(), saveQuestion(title()),
+                            QStringLiteral("Speichern"), MessageIcon::Question,
+                            MessageButtons::YesNoCancel)) {
+        case MessageAnswer::Yes:
+            // A failed save is reported and the window stays open with the
+            // changes still marked.
+            if (saveLibrary()) {
+                library.catalogue.releaseCatalogue();
+                library.shelves.releaseShelfList();
+            }
+            break;
+        case MessageAnswer::No:
+            m_host.setModified(false);
+            library.catalogue.releaseCatalogue();
+            library.shelves.releaseShelfList();
+            break;
+        default:
+            break;
+        }
+    }
+    return !m_host.modified();
+}
+
+void LibraryFileCommands::ueberProgramm() {
+    const std::unique_ptr<QDialog> about = createAboutBox(m_host.ownerWidget());
+    runModal(*about);
+}
+
+} // namespace katalox
