@@ -23,23 +23,9 @@ namespace {
 using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> folderNames(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using katalox::testing::folderNames;
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 // Inserts a new work through the program's own path.
 void insertWork(Library& lib, std::string_view autoren, std::string_view titel,

@@ -2,7 +2,11 @@
 
 // Small helpers for the tests of the core and of kxtool (no Qt).
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -43,6 +47,26 @@ inline std::string hexBytes(const std::string& pairs) {
     while (in >> byte)
         out.push_back(static_cast<char>(std::stoi(byte, nullptr, 16)));
     return out;
+}
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> folderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace katalox::testing
