@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -422,4 +423,25 @@ TEST(Toolbar, ButtonsArePushButtonsNamedAfterTheirCaptionForScreenReaders) {
     EXPECT_TRUE(geheZu->state().disabled);
     EXPECT_TRUE(
         sent(bar, [&] { action->doAction(QAccessibleActionInterface::pressAction()); }).empty());
+}
+
+TEST(Toolbar, TheTooltipOfAButtonIsItsMenuItemsText) {
+    Parent parent;
+    Toolbar bar(&parent.widget, QStringLiteral("Toolbar_1"), Toolbar::Row);
+    bar.setCommandTexts(
+        [](int command) { return command == 204 ? QStringLiteral("Suchen") : QString(); });
+    FreeArea area{0, 0, 640, 455};
+    bar.layoutRequest(true, area);
+    parent.widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent.widget));
+    auto hover = [&bar](QPoint clientPoint) {
+        const QPoint p = Toolbar::toWidget(clientPoint);
+        QHelpEvent event(QEvent::ToolTip, p, bar.mapToGlobal(p));
+        QApplication::sendEvent(&bar, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hover({222, 20}), QString());                           // the gap after Suchen
+    EXPECT_EQ(hover(bar.buttonFor(203)->rect().center()), QString()); // no text given
+    EXPECT_EQ(hover(bar.buttonFor(204)->rect().center()), QStringLiteral("Suchen"));
+    QToolTip::hideText();
 }
