@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -49,12 +49,11 @@ inline std::string hexBytes(const std::string& pairs) {
     return out;
 }
 
-// A whole file's bytes; empty when it cannot be read.
+// The whole content of a file, and a file made of the given bytes.
 inline std::string readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
 inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
