@@ -117,10 +117,10 @@ JournalRead readJournal(const std::string& journalPath, FileSystem& fs,
     entries.clear();
     if (!fs.stamp(journalPath))
         return JournalRead::None;
-    std::string text;
+    FileBytes text;
     if (fs.readFile(journalPath, kMaxJournal, text) != FileSystem::ReadResult::Ok)
         return JournalRead::Unreadable;
-    auto parsed = parseJournal(text, journalPath);
+    auto parsed = parseJournal(text.view(), journalPath);
     if (!parsed)
         return JournalRead::CutShort;
     entries = std::move(*parsed);

@@ -107,14 +107,14 @@ void PairSnapshot::readBoth(const std::string& works, const std::string& shelves
 }
 
 FileSystem::ReadResult PairSnapshot::readFile(const std::string& path, std::size_t maxSize,
-                                              std::string& contents) {
+                                              FileBytes& contents) {
     const auto it = m_reads.find(path);
     if (it == m_reads.end())
         return m_fs.readFile(path, maxSize, contents);
-    contents.clear();
+    contents = {};
     if (it->second.result != ReadResult::Ok)
         return it->second.result;
-    if (it->second.bytes.size() > maxSize)
+    if (it->second.bytes.size > maxSize)
         return ReadResult::TooLarge;
     contents = it->second.bytes;
     return ReadResult::Ok;

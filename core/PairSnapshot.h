@@ -26,7 +26,7 @@ public:
     const std::string& shelvesPath() const { return m_shelvesPath; }
 
     ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        std::string& contents) override;
+                        FileBytes& contents) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override {
         return m_fs.createTemporary(target, tempPath);
@@ -58,7 +58,7 @@ public:
 private:
     struct Read {
         ReadResult result = ReadResult::CannotOpen;
-        std::string bytes;
+        FileBytes bytes;
     };
     void tidy(const std::string& finalWorks, bool lockHeld);
     bool readThroughJournal(const std::string& journal, const std::string& finalWorks);

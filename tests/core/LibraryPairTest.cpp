@@ -67,13 +67,12 @@ PairBytes bytesOf(const Library& lib) {
 // What an opener reads: both files through the snapshot.
 std::optional<PairBytes> openPair(const std::string& works, FileSystem& files) {
     PairSnapshot pair(files, works);
-    PairBytes p;
-    if (pair.readFile(works, maxFileSize(CollectionKind::Works), p.works) !=
-            FileSystem::ReadResult::Ok ||
-        pair.readFile(pair.shelvesPath(), maxFileSize(CollectionKind::Shelves), p.shelves) !=
+    FileBytes w, s;
+    if (pair.readFile(works, maxFileSize(CollectionKind::Works), w) != FileSystem::ReadResult::Ok ||
+        pair.readFile(pair.shelvesPath(), maxFileSize(CollectionKind::Shelves), s) !=
             FileSystem::ReadResult::Ok)
         return std::nullopt;
-    return p;
+    return PairBytes{std::string(w.view()), std::string(s.view())};
 }
 
 int waitExit(pid_t child) {

@@ -32,7 +32,7 @@ public:
     int steps() const { return m_steps; }
 
     ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        std::string& contents) override {
+                        FileBytes& contents) override {
         return m_inner.readFile(path, maxSize, contents);
     }
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
