@@ -165,7 +165,8 @@ void BM_FindWorkBySignatur_Last(benchmark::State& state) {
     Catalogue& c = full().catalogue;
     WorkRecord r;
     // The first look-up after loading makes the index; the loop times the rest.
-    c.findWorkBySignatur(full().lastSignatur, r);
+    if (c.findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
+        state.SkipWithError("not found");
     for (auto _ : state)
         if (c.findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
             state.SkipWithError("not found");
@@ -198,8 +199,8 @@ void BM_Sqlite_IndexedSignatur_Last(benchmark::State& state) {
 BENCHMARK(BM_Sqlite_IndexedSignatur_Last)->Unit(benchmark::kMicrosecond);
 
 void BM_Sqlite_IndexedShelf_NoMatch(benchmark::State& state) {
-    sqlite3_stmt* statement = indexedMirror().prepare(
-        "SELECT 1 FROM works WHERE signatur LIKE ? COLLATE NOCASE LIMIT 1");
+    sqlite3_stmt* statement =
+        indexedMirror().prepare("SELECT 1 FROM works WHERE signatur LIKE ? COLLATE NOCASE LIMIT 1");
     for (auto _ : state)
         if (indexedMirror().run(statement, "QQ-%") != 0)
             state.SkipWithError("unexpected match");

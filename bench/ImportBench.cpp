@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -106,9 +107,10 @@ void BM_AddSpreadsheetInMemory(benchmark::State& state) {
         katalox::Library library;
         library.catalogue.newCatalogue();
         library.shelves.newShelfList();
-        library.shelves.insertShelf(katalox::makeShelf("Romane", "RO"));
-        library.shelves.insertShelf(katalox::makeShelf("Lyrik", "LY"));
-        library.shelves.insertShelf(katalox::makeShelf("Geschichte", "GE"));
+        for (const auto& [name, code] : {std::pair{"Romane", "RO"}, std::pair{"Lyrik", "LY"},
+                                         std::pair{"Geschichte", "GE"}})
+            if (library.shelves.insertShelf(katalox::makeShelf(name, code)) != katalox::Status::Ok)
+                state.SkipWithError("shelf not inserted");
         kxtool::CsvImport::Options options;
         options.mode = kxtool::CsvImport::Mode::AddWorks;
         kxtool::CsvImport import(options);

@@ -299,42 +299,44 @@ TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
         return code.size() == 2 ? code + "-" + std::to_string(1 + pick(12)) : code;
     };
     const auto scanFirst = [](const Catalogue& c, std::string_view key) {
-        return c.collection()->firstThat([key](std::string_view e) {
-            return compareTextNoCase(signaturOfPacked(e), key) == 0;
-        });
+        return c.collection()->firstThat(
+            [key](std::string_view e) { return compareTextNoCase(signaturOfPacked(e), key) == 0; });
     };
     const auto scanShelf = [](const Catalogue& c, std::string_view code) {
         return c.collection()->firstThat([code](std::string_view e) {
-                   return compareTextNoCase(signaturOfPacked(e).substr(0, 2), code) == 0;
-               }) >= 0;
+            return compareTextNoCase(signaturOfPacked(e).substr(0, 2), code) == 0;
+        }) >= 0;
     };
     Catalogue c;
     c.newCatalogue();
     WorkRecord r;
+    // The edits' statuses vary with the random steps (a free call number, an
+    // empty list); the checks after each step judge the outcome.
     for (int step = 0; step < 1500; ++step) {
         switch (pick(6)) {
         case 0:
         case 1: // a new work
             c.markNewWork();
-            c.storeWork(work("A" + std::to_string(pick(60)), "T", randomSignatur()));
+            static_cast<void>(
+                c.storeWork(work("A" + std::to_string(pick(60)), "T", randomSignatur())));
             break;
         case 2: // the current work changed, maybe moved in the order
             if (c.cataloguePosition().position >= 0) {
-                c.readWorkAt(c.cataloguePosition().position, r);
+                static_cast<void>(c.readWorkAt(c.cataloguePosition().position, r));
                 setField(r, WorkField::Signatur, randomSignatur());
                 if (pick(2))
                     setField(r, WorkField::Autoren, "B" + std::to_string(pick(60)));
-                c.storeWork(r);
+                static_cast<void>(c.storeWork(r));
             }
             break;
         case 3:
             if (c.cataloguePosition().count > 0) {
-                c.gotoWork(r, 1 + pick(c.cataloguePosition().count));
-                c.deleteCurrentWork(r);
+                static_cast<void>(c.gotoWork(r, 1 + pick(c.cataloguePosition().count)));
+                static_cast<void>(c.deleteCurrentWork(r));
             }
             break;
         case 4: // a look-up makes the index; later edits must keep it
-            c.findWorkBySignatur(randomSignatur(), r);
+            static_cast<void>(c.findWorkBySignatur(randomSignatur(), r));
             break;
         case 5:
             if (pick(40) == 0) { // the works replaced as a whole, as by loading

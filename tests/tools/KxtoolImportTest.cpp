@@ -72,8 +72,9 @@ void insertLikeTheWindow(Library& lib, const std::vector<WorkSpec>& works) {
         } else {
             setField(r, WorkField::Signatur, w.signatur);
             const int n = std::stoi(std::string(w.signatur).substr(3));
-            if (lib.shelves.takeShelfCode(w.shelf).number < n)
-                lib.shelves.setShelfNumber(n, w.shelf);
+            if (lib.shelves.takeShelfCode(w.shelf).number < n) {
+                ASSERT_EQ(lib.shelves.setShelfNumber(n, w.shelf), Status::Ok);
+            }
         }
         lib.catalogue.markNewWork();
         ASSERT_EQ(lib.catalogue.storeWork(r), Status::Ok);
@@ -85,8 +86,8 @@ Library baseLibrary() {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
-    lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
     std::vector<WorkSpec> works;
     static const char* const kAuthors[] = {"Anders", "Bauer", "Claudius", "Droste", "Eich",
                                            "Fallada", "Goethe", "Hesse", "Irmer"};
@@ -238,7 +239,11 @@ TEST_F(ImportTest, AFailingSaveLeavesTheOldPairAsItWas) {
                 EXPECT_EQ(*copy.file("/lib/L.KXR"), shelves);
                 ++failures;
             }
-            EXPECT_EQ(copy.paths().size(), memory.paths().size()); // no temporary file left
+            // No temporary file left, except where removing it failed: then it
+            // stays, ours, until a save after this process has ended.
+            if (static_cast<FaultyFileSystem::Step>(s) != FaultyFileSystem::Step::Remove) {
+                EXPECT_EQ(copy.paths().size(), memory.paths().size());
+            }
         }
     }
     EXPECT_GE(failures, 8);
@@ -288,8 +293,8 @@ TEST_F(ImportTest, AddsASpreadsheetTableAsTheWindowWould) {
         expected.catalogue.markNewWork();
         ASSERT_EQ(expected.catalogue.storeWork(rec), Status::Ok);
     }
-    expected.shelves.setShelfNumber(21, "Romane");
-    expected.shelves.setShelfNumber(7, "Lyrik");
+    ASSERT_EQ(expected.shelves.setShelfNumber(21, "Romane"), Status::Ok);
+    ASSERT_EQ(expected.shelves.setShelfNumber(7, "Lyrik"), Status::Ok);
     PosixFileSystem posix;
     ASSERT_TRUE(saveLibraryFiles(expected, path("E.KXB"), path("E.KXR"), posix).ok);
     EXPECT_EQ(readBytes(file("LIB.KXB")), readBytes(file("E.KXB")));
@@ -512,7 +517,7 @@ TEST_F(ImportTest, AShelfWhoseNumbersAreUsedUpTakesNoWork) {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO", "32766"));
+    ASSERT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", "32766")), Status::Ok);
     PosixFileSystem posix;
     ASSERT_TRUE(saveLibraryFiles(lib, path("LIB.KXB"), path("LIB.KXR"), posix).ok);
     const Result r = add("Regal,Autoren,Titel,Jahr,Ort,Verlag\n"

@@ -285,8 +285,10 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
                 number = *text;
             }
         }
+        // Cannot fail: the list is new and the rows past its room are refused above.
         if (code)
-            shelves.insertShelf(makeShelf(ok && name ? *name : "", *code, ok ? number : "0"));
+            static_cast<void>(
+                shelves.insertShelf(makeShelf(ok && name ? *name : "", *code, ok ? number : "0")));
     }
     // The empty line between the sections, and any further empty lines.
     while (next < rows.size() && rows[next].blank())
@@ -482,8 +484,9 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
                                            : " on line " + std::to_string(it->second)));
             } else {
                 setField(work, WorkField::Signatur, formed);
+                // Cannot fail: the name comes from the list itself.
                 if (shelves.takeShelfCode(shelf->second).number < parts->number)
-                    shelves.setShelfNumber(parts->number, shelf->second);
+                    static_cast<void>(shelves.setShelfNumber(parts->number, shelf->second));
             }
         } else if (!shelfName) {
             if (shelfOk)
