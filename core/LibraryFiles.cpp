@@ -112,7 +112,7 @@ bool writeJournal(FileSystem& fs, const std::string& journal, const std::vector<
     bool ok = file->write(journalText(entries, journal)) && file->sync();
     ok = file->close() && ok;
     if (!ok)
-        fs.remove(journal);
+        static_cast<void>(fs.remove(journal)); // best effort: the save fails either way
     return ok;
 }
 

@@ -160,12 +160,12 @@ Recovery recoverLibrary(const std::string& finalWorksPath, FileSystem& fs) {
     if (!fs.remove(journal) || !fs.syncFolder(folderOf(journal)))
         return Recovery::Failed;
     // What is left: new files never renamed, and a second name of an old file
-    // that a rename onto itself kept.
+    // that a rename onto itself kept. Tidying only: the undo is on the disk.
     for (const JournalEntry& e : entries) {
         if (!e.fresh.empty() && fs.stamp(e.fresh))
-            fs.remove(e.fresh);
+            static_cast<void>(fs.remove(e.fresh));
         if (!e.old.empty() && fs.stamp(e.old))
-            fs.remove(e.old);
+            static_cast<void>(fs.remove(e.old));
     }
     syncFolders(folders, fs);
     return Recovery::RolledBack;
@@ -185,8 +185,9 @@ void removeLeftovers(const std::vector<std::string>& libraryPaths, FileSystem& f
                 }
             }
         }
+        // Tidying only: a leftover that comes back is removed next time.
         if (removed)
-            fs.syncFolder(folder);
+            static_cast<void>(fs.syncFolder(folder));
     }
 }
 

@@ -10,7 +10,10 @@ public:
     FaultyOutputFile(std::unique_ptr<OutputFile> inner, FaultyFileSystem& owner)
         : m_inner(std::move(inner)), m_owner(owner) {}
     bool write(std::string_view bytes) override {
-        const auto half = [&] { m_inner->write(bytes.substr(0, bytes.size() / 2)); };
+        // The torn write fails whatever the inner file answers.
+        const auto half = [&] {
+            static_cast<void>(m_inner->write(bytes.substr(0, bytes.size() / 2)));
+        };
         if (m_owner.shouldFail(FaultyFileSystem::Step::Write, half)) {
             // Like a full disk: part of the data arrives.
             // The step fails whatever became of that part.
