@@ -1,6 +1,7 @@
 #include "mainwindow/CommandParts.h"
 
 #include "mainwindow/EditingCommands.h"
+#include "mainwindow/FindCommands.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PrintCommands.h"
 #include "platform/PrinterObject.h"
@@ -12,6 +13,7 @@ namespace katalox {
 void installCommandParts(MainWindow& window) {
     installEditingCommands(window);
     installPrintCommands(window);
+    installFindCommands(window);
     // Further parts (the toolbars) install theirs here.
 }
 
@@ -36,6 +38,14 @@ void installPrintCommands(MainWindow& window) {
         window.setCommandHandler(number, [commands, number] { commands->dispatch(number); });
     window.keepPart(std::move(printer));
     window.keepPart(std::move(printing));
+}
+
+void installFindCommands(MainWindow& window) {
+    auto finding = std::make_shared<FindCommands>(window);
+    FindCommands* commands = finding.get();
+    for (int number : {command::Suchen, command::Listen})
+        window.setCommandHandler(number, [commands, number] { commands->dispatch(number); });
+    window.keepPart(std::move(finding));
 }
 
 } // namespace katalox

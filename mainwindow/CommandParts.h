@@ -15,4 +15,7 @@ void installEditingCommands(MainWindow& window);
 // the window's printer object.
 void installPrintCommands(MainWindow& window);
 
+// The commands 204 (search) and 105 (index lists).
+void installFindCommands(MainWindow& window);
+
 } // namespace katalox

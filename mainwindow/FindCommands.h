@@ -1,0 +1,29 @@
+#pragma once
+
+#include "mainwindow/Commands.h"
+#include "printing/PrintJob.h"
+
+namespace katalox {
+
+class CommandHost;
+
+// "&Suchen" (204): the search attributes, then the found works; "&Listen"
+// (105): the kind of index list, then the list. Both offer printing.
+class FindCommands {
+public:
+    // context.openPrinter may stand in for the default printer (tests).
+    explicit FindCommands(CommandHost& host, PrintContext context = {})
+        : m_host(host), m_context(std::move(context)) {}
+
+    // Runs the command when it is one of the above; false for any other number.
+    bool dispatch(int command);
+
+    void suchen();
+    void listen();
+
+private:
+    CommandHost& m_host;
+    PrintContext m_context;
+};
+
+} // namespace katalox
