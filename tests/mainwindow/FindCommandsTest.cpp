@@ -58,7 +58,7 @@ struct FindCommandsTest : ::testing::Test {
         add({"Mann", "Buddenbrooks", "1960", "RO-3"});
         add({"Fontane", "Effi Briest", "1895", "RO-4"});
         add({"Heine", "Buch der Lieder", "1827", "LY-1"});
-        add({"Kästner", "Emil und die Detektive", "1929", "ZZ-1"});
+        add({"K\xE4stner", "Emil und die Detektive", "1929", "ZZ-1"});
     }
     void add(const Werk& werk) {
         WorkRecord w;
@@ -186,7 +186,7 @@ TEST_F(FindCommandsTest, CancelSearchesNothingAlsoAfterARefusedOk) {
         d.control<QLineEdit>("2044")->setText(QStringLiteral("Lyrik1"));
         d.ok();
         EXPECT_TRUE(d.dialog().isVisible());
-        EXPECT_TRUE(d.find("2044")->hasFocus());
+        EXPECT_EQ(d.dialog().focusWidget(), d.find("2044"));
         d.cancel();
     });
     commands.suchen();
