@@ -142,18 +142,20 @@ void EditingCommands::einfuegen() {
     }
     const std::string shelf = m_host.selectedShelfName();
 
-    trimField(work.Autoren, 60);
-    trimField(work.Titel, 60);
-    trimField(work.Herausgeber, 60);
-    trimField(work.Verlag, 60);
-    trimField(work.Schlagworte, 60);
-    trimField(work.Ort, 60);
-    trimField(work.Bemerkung, 180);
+    trimField(work, WorkField::Autoren);
+    trimField(work, WorkField::Titel);
+    trimField(work, WorkField::Herausgeber);
+    trimField(work, WorkField::Verlag);
+    trimField(work, WorkField::Schlagworte);
+    trimField(work, WorkField::Ort);
+    trimField(work, WorkField::Bemerkung);
     m_host.showWork();
     m_host.readWork();
 
-    const bool complete = hasLetterOrDigit(work.Verlag, 60) && hasLetterOrDigit(work.Autoren, 60) &&
-                          hasLetterOrDigit(work.Titel, 60) && hasLetterOrDigit(work.Ort, 60) &&
+    const bool complete = hasLetterOrDigit(fieldText(work, WorkField::Verlag)) &&
+                          hasLetterOrDigit(fieldText(work, WorkField::Autoren)) &&
+                          hasLetterOrDigit(fieldText(work, WorkField::Titel)) &&
+                          hasLetterOrDigit(fieldText(work, WorkField::Ort)) &&
                           fieldText(work, WorkField::Jahr).size() >= 4;
     if (!complete) {
         showMessage(owner,
@@ -182,7 +184,7 @@ void EditingCommands::einfuegen() {
         m_host.focusControl(kFieldAutoren);
     };
 
-    if (!hasLetterOrDigit(work.Signatur, 10)) {
+    if (!hasLetterOrDigit(fieldText(work, WorkField::Signatur))) {
         // A new work.
         if (!catalogueCanTakeAWork(library.catalogue))
             return refuseFull();

@@ -264,11 +264,11 @@ void MainWindow::buildControls(QWidget* client) {
         QWidget* widget = nullptr;
         if (f.id == control::Bemerkung) {
             m_remark = new MultiLineEdit(client);
-            m_remark->setLimit(f.limit);
+            m_remark->setLimit(editLimit(f.field));
             widget = m_remark;
         } else {
             auto* edit = new FieldEdit(client);
-            edit->setMaxLength(f.limit);
+            edit->setMaxLength(editLimit(f.field));
             if (f.filter == layout::Filter::Letters)
                 edit->setCharSet(CharSet::letterSet());
             else if (f.filter == layout::Filter::Digits)
@@ -388,8 +388,8 @@ void MainWindow::readWork() {
         const QString text =
             f.id == control::Bemerkung ? m_remark->fieldText() : m_fields[f.id]->text();
         std::string bytes = toWindows1252(text);
-        if (bytes.size() > static_cast<std::size_t>(f.limit))
-            bytes.resize(static_cast<std::size_t>(f.limit));
+        if (bytes.size() > static_cast<std::size_t>(editLimit(f.field)))
+            bytes.resize(static_cast<std::size_t>(editLimit(f.field)));
         setField(m_work, f.field, bytes);
     }
 }
@@ -425,8 +425,8 @@ void MainWindow::showStatus(int code) {
 
 std::string MainWindow::selectedShelfName() {
     std::string name = toWindows1252(m_shelfCombo->currentText());
-    if (name.size() > 30)
-        name.resize(30);
+    if (name.size() > mostCharacters(ShelfField::Name))
+        name.resize(mostCharacters(ShelfField::Name));
     return name;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MemoryFileSystem.h"
 #include "mainwindow/CommandHost.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "core/FaultyFileSystem.h"
 #include "core/LibraryFiles.h"
 #include "mainwindow/EditingCommands.h"
 #include "platform/FileDialogs.h"
 #include "tests/mainwindow/FakeHost.h"
+#include "tests/support/FaultyFileSystem.h"
 
 #include "tests/mainwindow/MessageScript.h"
 
