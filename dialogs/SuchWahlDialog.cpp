@@ -11,13 +11,12 @@ namespace katalox {
 
 namespace {
 
-static_assert(sizeof(Suchattribute::Autor1) >= SuchWahlDialog::kNameLimit + 1);
-static_assert(sizeof(Suchattribute::Jahr) >= SuchWahlDialog::kJahrLimit + 1);
-static_assert(sizeof(Suchattribute::Signatur) >= SuchWahlDialog::kSignaturLimit + 1);
-static_assert(sizeof(Suchattribute::Regal) >= SuchWahlDialog::kRegalLimit + 1);
+int limitOf(Criterion c) {
+    return static_cast<int>(criterionLimit(c));
+}
 
-template <std::size_t N> void readEdit(char (&field)[N], const FieldEdit& edit, int limit) {
-    setCriterion(field, toWindows1252(edit.text().left(limit)));
+template <std::size_t N> void readEdit(char (&field)[N], const FieldEdit& edit, Criterion c) {
+    setCriterion(field, toWindows1252(edit.text().left(limitOf(c))));
 }
 
 template <std::size_t N> void trimCriterion(char (&field)[N]) {
@@ -29,16 +28,19 @@ template <std::size_t N> void trimCriterion(char (&field)[N]) {
 SuchWahlDialog::SuchWahlDialog(const SortedTextCollection& shelfNames, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::SuchWahlForm>()), m_shelfNames(shelfNames) {
     m_ui->setupUi(this);
+    const std::pair<FieldEdit*, Criterion> limits[] = {
+        {m_ui->edit2041, Criterion::Autor1},      {m_ui->edit2042, Criterion::Autor2},
+        {m_ui->edit2043, Criterion::Titelwort},   {m_ui->edit2044, Criterion::Schlagwort1},
+        {m_ui->edit2045, Criterion::Schlagwort2}, {m_ui->edit2046, Criterion::Jahr},
+        {m_ui->edit2047, Criterion::Herausgeber}, {m_ui->edit2048, Criterion::Signatur},
+    };
+    for (const auto& [edit, criterion] : limits)
+        edit->setMaxLength(limitOf(criterion));
     for (FieldEdit* edit : {m_ui->edit2041, m_ui->edit2042, m_ui->edit2044, m_ui->edit2045,
-                            m_ui->edit2047}) {
+                            m_ui->edit2047})
         edit->setCharSet(CharSet::letterSet());
-        edit->setMaxLength(kNameLimit);
-    }
-    m_ui->edit2043->setMaxLength(kNameLimit);
     m_ui->edit2046->setCharSet(CharSet::digitSet());
-    m_ui->edit2046->setMaxLength(kJahrLimit);
     m_ui->edit2048->setPicture(QStringLiteral("&&-####"));
-    m_ui->edit2048->setMaxLength(kSignaturLimit);
 
     // The criteria start empty every time, the shelf choice too.
     m_criteria.clear();
@@ -57,19 +59,20 @@ SuchWahlDialog::~SuchWahlDialog() = default;
 
 void SuchWahlDialog::accept() {
     m_okPressed = true;
-    readEdit(m_criteria.Autor1, *m_ui->edit2041, kNameLimit);
-    readEdit(m_criteria.Autor2, *m_ui->edit2042, kNameLimit);
-    readEdit(m_criteria.Titelwort, *m_ui->edit2043, kNameLimit);
-    readEdit(m_criteria.Jahr, *m_ui->edit2046, kJahrLimit);
-    readEdit(m_criteria.Schlagwort1, *m_ui->edit2044, kNameLimit);
-    readEdit(m_criteria.Schlagwort2, *m_ui->edit2045, kNameLimit);
-    readEdit(m_criteria.Herausgeber, *m_ui->edit2047, kNameLimit);
-    readEdit(m_criteria.Signatur, *m_ui->edit2048, kSignaturLimit);
+    readEdit(m_criteria.Autor1, *m_ui->edit2041, Criterion::Autor1);
+    readEdit(m_criteria.Autor2, *m_ui->edit2042, Criterion::Autor2);
+    readEdit(m_criteria.Titelwort, *m_ui->edit2043, Criterion::Titelwort);
+    readEdit(m_criteria.Jahr, *m_ui->edit2046, Criterion::Jahr);
+    readEdit(m_criteria.Schlagwort1, *m_ui->edit2044, Criterion::Schlagwort1);
+    readEdit(m_criteria.Schlagwort2, *m_ui->edit2045, Criterion::Schlagwort2);
+    readEdit(m_criteria.Herausgeber, *m_ui->edit2047, Criterion::Herausgeber);
+    readEdit(m_criteria.Signatur, *m_ui->edit2048, Criterion::Signatur);
     // An empty or incomplete call number is searched as it is.
     m_ui->edit2048->setCheckOnLeave(false);
     m_shelfSelection = m_ui->combo2049->currentIndex() < 0
                            ? std::string()
-                           : toWindows1252(m_ui->combo2049->currentText().left(kRegalLimit));
+                           : toWindows1252(
+                                 m_ui->combo2049->currentText().left(limitOf(Criterion::Regal)));
     setCriterion(m_criteria.Regal, m_shelfSelection);
     trimCriterion(m_criteria.Autor1);
     trimCriterion(m_criteria.Autor2);

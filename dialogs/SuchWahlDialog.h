@@ -22,12 +22,6 @@ class FieldEdit;
 class SuchWahlDialog : public QDialog {
     Q_OBJECT
 public:
-    // The longest texts the edits take.
-    static constexpr int kNameLimit = 59;
-    static constexpr int kJahrLimit = 4;
-    static constexpr int kSignaturLimit = 9;
-    static constexpr int kRegalLimit = 30;
-
     // shelfNames fills the shelf drop-down; nothing is selected at first.
     SuchWahlDialog(const SortedTextCollection& shelfNames, QWidget* parent);
     ~SuchWahlDialog() override;
