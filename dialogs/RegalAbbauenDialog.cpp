@@ -41,9 +41,4 @@ void RegalAbbauenDialog::accept() {
     QDialog::accept();
 }
 
-void RegalAbbauenDialog::reject() {
-    m_cancelled = true;
-    QDialog::reject();
-}
-
 } // namespace katalox

@@ -9,19 +9,6 @@
 
 namespace katalox {
 
-bool FindCommands::dispatch(int command) {
-    switch (command) {
-    case command::Suchen:
-        suchen();
-        return true;
-    case command::Listen:
-        listen();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void FindCommands::suchen() {
     Suchattribute criteria{};
     {

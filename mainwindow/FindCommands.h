@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mainwindow/Commands.h"
 #include "printing/PrintJob.h"
 
 namespace katalox {
@@ -14,9 +13,6 @@ public:
     // context.openPrinter may stand in for the default printer (tests).
     explicit FindCommands(CommandHost& host, PrintContext context = {})
         : m_host(host), m_context(std::move(context)) {}
-
-    // Runs the command when it is one of the above; false for any other number.
-    bool dispatch(int command);
 
     void suchen();
     void listen();

@@ -126,7 +126,7 @@ TEST_F(FindCommandsTest, EmptyCriteriaListEveryWorkWithTheFirstLineSelected) {
         EXPECT_EQ(listOf(d, "20450")->selectionModel()->selectedRows().size(), 1);
         d.ok();
     });
-    EXPECT_TRUE(commands.dispatch(command::Suchen));
+    commands.suchen();
     EXPECT_TRUE(rec.calls.empty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(FindCommandsTest, ListsOfEveryKindWithHeaderAndPrintoutTitle) {
             EXPECT_TRUE(d.dialog().isVisible()) << "printing leaves the list open";
             d.ok();
         });
-        commands.dispatch(command::Listen);
+        commands.listen();
         EXPECT_EQ(titles(), std::vector<std::string>{c.title}) << c.radio;
         EXPECT_EQ(printedLines(), c.lines) << c.radio;
     }
@@ -429,11 +429,11 @@ TEST_F(FindCommandsTest, ShelfListClosesAfterItsPrintChoice) {
 
 TEST(FindFromMainWindow, BothCommandsAreWiredAndFollowCommandEnabling) {
     MainWindow w;
-    EXPECT_FALSE(w.isCommandEnabled(command::Suchen));
-    EXPECT_FALSE(w.isCommandEnabled(command::Listen));
+    EXPECT_FALSE(w.commands().isEnabled(command::Suchen));
+    EXPECT_FALSE(w.commands().isEnabled(command::Listen));
     giveLibrary(w, {{"Romane", "RO"}, {"Lyrik", "LY"}}, numberedWorks(3));
-    ASSERT_TRUE(w.isCommandEnabled(command::Suchen));
-    ASSERT_TRUE(w.isCommandEnabled(command::Listen));
+    ASSERT_TRUE(w.commands().isEnabled(command::Suchen));
+    ASSERT_TRUE(w.commands().isEnabled(command::Listen));
     w.fillShelfField();
 
     ScriptedDialogs dialogs;
@@ -448,12 +448,12 @@ TEST(FindFromMainWindow, BothCommandsAreWiredAndFollowCommandEnabling) {
         EXPECT_EQ(d.control<TextListBox>("20450")->count(), 3);
         d.ok();
     });
-    w.execute(command::Suchen);
+    w.commands().execute(command::Suchen);
     dialogs.expect("LISTEN_WAHL", [](DialogDriver& d) { d.ok(); });
     dialogs.expect("LISTEN_LISTE", [](DialogDriver& d) {
         EXPECT_EQ(d.control<TextListBox>("10510")->count(), 3);
         d.ok();
     });
-    w.execute(command::Listen);
+    w.commands().execute(command::Listen);
     EXPECT_EQ(dialogs.pending(), 0);
 }
