@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     katalox::applyCatalogueLook(app);
     katalox::installGermanQtTexts(app);
 
-    // The window installs the command handlers of all its parts itself.
+    // The window dispatches every command through the command table itself.
     katalox::MainWindow window;
     window.show();
     app.exec();
