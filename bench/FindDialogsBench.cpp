@@ -17,7 +17,7 @@ using namespace katalox;
 namespace {
 
 const Library& fullLibrary() {
-    static const Library library = test::sampleLibrary(16379);
+    static const Library library = testing::sampleLibrary(16379);
     return library;
 }
 
