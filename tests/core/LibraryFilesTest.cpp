@@ -23,15 +23,8 @@ namespace {
 using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 std::vector<std::string> folderNames(const fs::path& dir) {
     std::vector<std::string> names;
