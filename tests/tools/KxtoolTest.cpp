@@ -42,7 +42,7 @@ std::string work(std::string_view autoren, std::string_view signatur,
 
 // File bytes with the entries in the given order, checked or not.
 std::string fileOf(const std::vector<std::string>& entries) {
-    SortedTextCollection c;
+    PackedCollection c;
     for (const std::string& e : entries)
         c.appendUnchecked(e);
     return writeCollection(&c);
