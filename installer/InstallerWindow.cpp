@@ -6,6 +6,8 @@
 #include "Pictures.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -77,6 +79,14 @@ int pathLength(const QString& path) {
 }
 
 } // namespace
+
+QString defaultSourceFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+QString defaultTargetFolder() {
+    return QDir::homePath() + QStringLiteral("/KATALOX");
+}
 
 QString InstallerWindow::creditLine(int line) {
     return line == 0 ? QStringLiteral("Programm und Grafik:") : QStringLiteral("das katalox-Team");

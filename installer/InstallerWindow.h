@@ -72,4 +72,9 @@ private:
     QColor m_drawnCreditColour;
 };
 
+// The folder that holds the running program (the release folder).
+QString defaultSourceFolder();
+// KATALOX in the user's home folder.
+QString defaultTargetFolder();
+
 } // namespace katalox::installer
