@@ -1,9 +1,9 @@
 // The catalogue program: starts the Qt run time with the program's look and
 // German Qt texts, shows the main window and runs until it is closed.
 
-#include "MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
-#include <AppSetup.h>
+#include "platform/AppSetup.h"
 
 #include <QApplication>
 

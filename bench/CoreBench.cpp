@@ -2,7 +2,7 @@
 // works (16379 packed works of 593 characters: a works file of 9,745,514
 // bytes), with the baseline the loading is measured against: reading the
 // same file into memory and splitting it into its entries, nothing else.
-#include "LibraryFiles.h"
+#include "core/LibraryFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The library report of a full catalogue (16379 works, 5460 pages) on the
 // recording device (calls counted, not kept) and written to a PDF file.
-#include "DefaultPrinter.h"
-#include "RecordingPrinterDevice.h"
-#include "WorkReports.h"
+#include "platform/DefaultPrinter.h"
+#include "platform/RecordingPrinterDevice.h"
+#include "printing/WorkReports.h"
 
-#include "PrintSamples.h"
+#include "tests/printing/PrintSamples.h"
 
 #include <QApplication>
 #include <QDir>

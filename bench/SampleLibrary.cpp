@@ -1,6 +1,6 @@
-#include "SampleLibrary.h"
+#include "bench/SampleLibrary.h"
 
-#include "Signatur.h"
+#include "core/Signatur.h"
 
 #include <array>
 #include <random>

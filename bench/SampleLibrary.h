@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library.h"
+#include "core/Library.h"
 
 namespace katalox::bench {
 

@@ -1,6 +1,6 @@
-#include "Indexliste.h"
-#include "SampleLibrary.h"
-#include "Search.h"
+#include "bench/SampleLibrary.h"
+#include "core/Indexliste.h"
+#include "core/Search.h"
 
 #include <benchmark/benchmark.h>
 

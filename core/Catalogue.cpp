@@ -1,6 +1,6 @@
-#include "Catalogue.h"
+#include "core/Catalogue.h"
 
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 namespace katalox {
 

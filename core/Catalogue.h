@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SortedTextCollection.h"
-#include "Status.h"
-#include "WorkRecord.h"
+#include "core/SortedTextCollection.h"
+#include "core/Status.h"
+#include "core/WorkRecord.h"
 
 #include <memory>
 #include <string_view>

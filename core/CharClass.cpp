@@ -1,21 +1,23 @@
-#include "CharClass.h"
+#include "core/CharClass.h"
 
 #include <array>
+#include <cstddef>
 
 namespace katalox {
 namespace {
 
 constexpr std::array<bool, 256> makeTable() {
     std::array<bool, 256> t{};
-    for (int c = '0'; c <= '9'; ++c)
+    for (std::size_t c = '0'; c <= '9'; ++c)
         t[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c)
+    for (std::size_t c = 'A'; c <= 'Z'; ++c)
         t[c] = true;
-    for (int c = 'a'; c <= 'z'; ++c)
+    for (std::size_t c = 'a'; c <= 'z'; ++c)
         t[c] = true;
-    for (int c : {0x83, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xAA, 0xB5, 0xBA})
+    for (std::size_t c :
+         {0x83u, 0x8Au, 0x8Cu, 0x8Eu, 0x9Au, 0x9Cu, 0x9Eu, 0x9Fu, 0xAAu, 0xB5u, 0xBAu})
         t[c] = true;
-    for (int c = 0xC0; c <= 0xFF; ++c)
+    for (std::size_t c = 0xC0; c <= 0xFF; ++c)
         t[c] = (c != 0xD7 && c != 0xF7);
     return t;
 }

@@ -1,7 +1,7 @@
-#include "CollectionFormat.h"
+#include "core/CollectionFormat.h"
 
-#include "TextCompare.h"
-#include "WorkRecord.h"
+#include "core/TextCompare.h"
+#include "core/WorkRecord.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "FaultyFileSystem.h"
+#include "core/FaultyFileSystem.h"
 
 namespace katalox {
 namespace {

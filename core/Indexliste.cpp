@@ -1,6 +1,6 @@
-#include "Indexliste.h"
+#include "core/Indexliste.h"
 
-#include "WorkFields.h"
+#include "core/WorkFields.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library.h"
-#include "SortedTextCollection.h"
+#include "core/Library.h"
+#include "core/SortedTextCollection.h"
 
 namespace katalox {
 

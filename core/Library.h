@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "ShelfList.h"
+#include "core/Catalogue.h"
+#include "core/ShelfList.h"
 
 namespace katalox {
 

@@ -1,4 +1,4 @@
-#include "LibraryFiles.h"
+#include "core/LibraryFiles.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CollectionFormat.h"
-#include "FileSystem.h"
-#include "Library.h"
+#include "core/CollectionFormat.h"
+#include "core/FileSystem.h"
+#include "core/Library.h"
 
 #include <memory>
 #include <string>

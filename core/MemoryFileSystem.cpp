@@ -1,4 +1,4 @@
-#include "MemoryFileSystem.h"
+#include "core/MemoryFileSystem.h"
 
 namespace katalox {
 namespace {

@@ -1,6 +1,6 @@
-#include "Search.h"
+#include "core/Search.h"
 
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 #include <algorithm>
 #include <vector>

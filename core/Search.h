@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Library.h"
-#include "Suchattribute.h"
-#include "Suchergebnis.h"
-#include "WorkFields.h"
-#include "WorkRecord.h"
+#include "core/Library.h"
+#include "core/Suchattribute.h"
+#include "core/Suchergebnis.h"
+#include "core/WorkFields.h"
+#include "core/WorkRecord.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "ShelfList.h"
+#include "core/ShelfList.h"
 
-#include "TextCompare.h"
-#include "WorkRecord.h"
+#include "core/TextCompare.h"
+#include "core/WorkRecord.h"
 
 #include <cstdlib>
 #include <cstring>

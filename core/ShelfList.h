@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SortedTextCollection.h"
-#include "Status.h"
+#include "core/SortedTextCollection.h"
+#include "core/Status.h"
 
 #include <memory>
 #include <string>

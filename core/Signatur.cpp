@@ -1,4 +1,4 @@
-#include "Signatur.h"
+#include "core/Signatur.h"
 
 namespace katalox {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ShelfList.h"
-#include "WorkRecord.h"
+#include "core/ShelfList.h"
+#include "core/WorkRecord.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "SortedTextCollection.h"
+#include "core/SortedTextCollection.h"
 
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Suchergebnis.h"
+#include "core/Suchergebnis.h"
 
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 #include <cstdint>
 #include <cstring>

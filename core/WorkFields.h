@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkRecord.h"
+#include "core/WorkRecord.h"
 
 #include <array>
 #include <string_view>

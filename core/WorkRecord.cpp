@@ -1,6 +1,6 @@
-#include "WorkRecord.h"
+#include "core/WorkRecord.h"
 
-#include "CharClass.h"
+#include "core/CharClass.h"
 
 #include <cstring>
 

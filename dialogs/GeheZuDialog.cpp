@@ -1,7 +1,7 @@
-#include "GeheZuDialog.h"
+#include "dialogs/GeheZuDialog.h"
 
-#include "FieldEdit.h"
-#include "Windows1252.h"
+#include "platform/FieldEdit.h"
+#include "platform/Windows1252.h"
 #include "ui_GEHEZU.h"
 
 namespace katalox {

@@ -1,7 +1,7 @@
-#include "RegalAbbauenDialog.h"
+#include "dialogs/RegalAbbauenDialog.h"
 
-#include "SortedComboBox.h"
-#include "Windows1252.h"
+#include "platform/SortedComboBox.h"
+#include "platform/Windows1252.h"
 #include "ui_REGAL_ABBAUEN.h"
 
 namespace katalox {

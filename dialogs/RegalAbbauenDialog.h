@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SortedTextCollection.h"
+#include "core/SortedTextCollection.h"
 
 #include <QDialog>
 

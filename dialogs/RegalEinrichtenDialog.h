@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ShelfList.h"
-#include "SortedTextCollection.h"
+#include "core/ShelfList.h"
+#include "core/SortedTextCollection.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "RegalUmbenennenDialog.h"
+#include "dialogs/RegalUmbenennenDialog.h"
 
-#include "CharSet.h"
-#include "FieldEdit.h"
-#include "MessageBox.h"
-#include "Windows1252.h"
-#include "WorkRecord.h"
+#include "core/WorkRecord.h"
+#include "platform/CharSet.h"
+#include "platform/FieldEdit.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows1252.h"
 #include "ui_REGAL_UMBENENNEN.h"
 
 namespace katalox {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RegalAbbauenDialog.h"
-#include "ShelfList.h"
+#include "core/ShelfList.h"
+#include "dialogs/RegalAbbauenDialog.h"
 
 namespace Ui {
 class RegalUmbenennenForm;

@@ -2,11 +2,11 @@
 // was read the way the program and kxtool do. Input layout: two bytes (little
 // endian) giving the length of the works file, the works file, then the rest
 // as the shelves file.
-#include "LibraryFiles.h"
-#include "MemoryFileSystem.h"
-#include "Signatur.h"
-#include "TextCompare.h"
-#include "ToolSupport.h"
+#include "core/LibraryFiles.h"
+#include "core/MemoryFileSystem.h"
+#include "core/Signatur.h"
+#include "core/TextCompare.h"
+#include "tools/kxtool/ToolSupport.h"
 
 #include <cstdint>
 #include <cstdlib>

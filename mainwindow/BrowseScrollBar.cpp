@@ -1,4 +1,4 @@
-#include "BrowseScrollBar.h"
+#include "mainwindow/BrowseScrollBar.h"
 
 #include <QMouseEvent>
 #include <QStyle>

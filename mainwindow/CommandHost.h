@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Library.h"
-#include "SortedTextCollection.h"
-#include "Status.h"
-#include "WorkRecord.h"
+#include "core/Library.h"
+#include "core/SortedTextCollection.h"
+#include "core/Status.h"
+#include "core/WorkRecord.h"
 
 #include <QString>
 

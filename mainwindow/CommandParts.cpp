@@ -1,9 +1,9 @@
-#include "CommandParts.h"
+#include "mainwindow/CommandParts.h"
 
-#include "EditingCommands.h"
-#include "MainWindow.h"
-#include "PrintCommands.h"
-#include "PrinterObject.h"
+#include "mainwindow/EditingCommands.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PrintCommands.h"
+#include "platform/PrinterObject.h"
 
 #include <memory>
 

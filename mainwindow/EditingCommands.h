@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands.h"
+#include "mainwindow/Commands.h"
 
 #include <QString>
 

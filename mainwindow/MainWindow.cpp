@@ -1,16 +1,16 @@
-#include "MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
-#include "BrowseScrollBar.h"
-#include "CommandParts.h"
-#include "EditingCommands.h"
-#include "MainWindowLayout.h"
+#include "mainwindow/BrowseScrollBar.h"
+#include "mainwindow/CommandParts.h"
+#include "mainwindow/EditingCommands.h"
+#include "mainwindow/MainWindowLayout.h"
 
-#include <AppSetup.h>
-#include <FieldEdit.h>
-#include <MultiLineEdit.h>
-#include <Signatur.h>
-#include <SortedComboBox.h>
-#include <Windows1252.h>
+#include "core/Signatur.h"
+#include "platform/AppSetup.h"
+#include "platform/FieldEdit.h"
+#include "platform/MultiLineEdit.h"
+#include "platform/SortedComboBox.h"
+#include "platform/Windows1252.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -490,8 +490,8 @@ void MainWindow::updateAccessibleTexts() {
 
 // --- browsing -----------------------------------------------------------------------
 
-void MainWindow::browse(Status (Catalogue::*move)(WorkRecord&)) {
-    const Status status = (m_library.catalogue.*move)(m_work);
+void MainWindow::browse(Status (Catalogue::*step)(WorkRecord&)) {
+    const Status status = (m_library.catalogue.*step)(m_work);
     showStatus(status);
     showWork();
     focusControl(control::Autoren);

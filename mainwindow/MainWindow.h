@@ -1,15 +1,15 @@
 #pragma once
 
-#include "CommandHost.h"
-#include "Commands.h"
-#include "TextResources.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/Commands.h"
+#include "mainwindow/TextResources.h"
 
-#include <FileSystem.h>
+#include "core/FileSystem.h"
 
-#include <Library.h>
-#include <SortedTextCollection.h>
-#include <Status.h>
-#include <WorkRecord.h>
+#include "core/Library.h"
+#include "core/SortedTextCollection.h"
+#include "core/Status.h"
+#include "core/WorkRecord.h"
 
 #include <QMainWindow>
 
@@ -164,7 +164,7 @@ private:
     void buildMenu();
     void buildControls(QWidget* client);
     void installKeys();
-    void browse(Status (Catalogue::*move)(WorkRecord&));
+    void browse(Status (Catalogue::*step)(WorkRecord&));
     void scrollBarMoved();
     void setCommandEnabled(int command, bool enabled);
     void updateAccessibleTexts();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Commands.h"
+#include "mainwindow/Commands.h"
 
-#include <WorkRecord.h>
+#include "core/WorkRecord.h"
 
 #include <QRect>
 

@@ -1,9 +1,9 @@
-#include "PrintCommands.h"
+#include "mainwindow/PrintCommands.h"
 
-#include "CommandHost.h"
-#include "ModalDialog.h"
-#include "PrintChoiceDialog.h"
-#include "PrinterObject.h"
+#include "mainwindow/CommandHost.h"
+#include "platform/ModalDialog.h"
+#include "platform/PrinterObject.h"
+#include "printing/PrintChoiceDialog.h"
 
 namespace katalox {
 

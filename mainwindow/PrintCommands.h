@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Commands.h"
-#include "PrintJob.h"
+#include "mainwindow/Commands.h"
+#include "printing/PrintJob.h"
 
 namespace katalox {
 

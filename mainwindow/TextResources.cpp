@@ -1,4 +1,4 @@
-#include "TextResources.h"
+#include "mainwindow/TextResources.h"
 
 #include <QFile>
 #include <QStringList>

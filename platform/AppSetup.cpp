@@ -1,4 +1,4 @@
-#include "AppSetup.h"
+#include "platform/AppSetup.h"
 
 #include <QApplication>
 #include <QFileInfo>

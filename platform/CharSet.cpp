@@ -1,6 +1,6 @@
-#include "CharSet.h"
+#include "platform/CharSet.h"
 
-#include "Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <string>
 

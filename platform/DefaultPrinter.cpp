@@ -1,6 +1,6 @@
-#include "DefaultPrinter.h"
+#include "platform/DefaultPrinter.h"
 
-#include "QtPrinterDevice.h"
+#include "platform/QtPrinterDevice.h"
 
 #include <QFile>
 #include <QPageSize>

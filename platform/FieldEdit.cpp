@@ -1,7 +1,7 @@
-#include "FieldEdit.h"
+#include "platform/FieldEdit.h"
 
-#include "FieldValidators.h"
-#include "MessageBox.h"
+#include "platform/FieldValidators.h"
+#include "platform/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CharSet.h"
+#include "platform/CharSet.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
-#include "FieldValidators.h"
+#include "platform/FieldValidators.h"
 
-#include "Windows1252.h"
+#include "platform/Windows1252.h"
 
-#include <CharClass.h>
+#include "core/CharClass.h"
 
 namespace katalox {
 namespace {

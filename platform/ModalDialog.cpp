@@ -1,4 +1,4 @@
-#include "ModalDialog.h"
+#include "platform/ModalDialog.h"
 
 #include <QDialog>
 

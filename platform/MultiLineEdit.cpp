@@ -1,4 +1,4 @@
-#include "MultiLineEdit.h"
+#include "platform/MultiLineEdit.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

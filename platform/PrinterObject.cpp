@@ -1,7 +1,7 @@
-#include "PrinterObject.h"
+#include "platform/PrinterObject.h"
 
-#include "DefaultPrinter.h"
-#include "ModalDialog.h"
+#include "platform/DefaultPrinter.h"
+#include "platform/ModalDialog.h"
 
 #include <QFile>
 #include <QPrintDialog>

@@ -1,4 +1,4 @@
-#include "QtPrinterDevice.h"
+#include "platform/QtPrinterDevice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "RecordingPrinterDevice.h"
+#include "platform/RecordingPrinterDevice.h"
 
 namespace katalox {
 

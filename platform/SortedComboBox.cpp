@@ -1,4 +1,4 @@
-#include "SortedComboBox.h"
+#include "platform/SortedComboBox.h"
 
 #include <QCollator>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "TextInputDialog.h"
+#include "platform/TextInputDialog.h"
 
-#include "CharSet.h"
-#include "FieldEdit.h"
-#include "ModalDialog.h"
+#include "platform/CharSet.h"
+#include "platform/FieldEdit.h"
+#include "platform/ModalDialog.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

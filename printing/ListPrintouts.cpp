@@ -1,4 +1,4 @@
-#include "ListPrintouts.h"
+#include "printing/ListPrintouts.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
-#include "SortedTextCollection.h"
+#include "core/SortedTextCollection.h"
 
 #include <string_view>
 

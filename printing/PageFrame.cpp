@@ -1,4 +1,4 @@
-#include "PageFrame.h"
+#include "printing/PageFrame.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "PrintChoiceDialog.h"
+#include "printing/PrintChoiceDialog.h"
 
-#include "SignaturLabels.h"
-#include "WorkReports.h"
+#include "printing/SignaturLabels.h"
+#include "printing/WorkReports.h"
 
 #include "ui_DRUCKERW_WAHL.h"
 #include "ui_DRUCK_WAHL.h"

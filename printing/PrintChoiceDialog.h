@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
-#include "Library.h"
-#include "SortedTextCollection.h"
-#include "WorkRecord.h"
+#include "core/Library.h"
+#include "core/SortedTextCollection.h"
+#include "core/WorkRecord.h"
 
 #include <QDialog>
 

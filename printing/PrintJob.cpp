@@ -1,9 +1,9 @@
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
-#include "DefaultPrinter.h"
-#include "MessageBox.h"
-#include "ProgressWindow.h"
-#include "Windows1252.h"
+#include "platform/DefaultPrinter.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows1252.h"
+#include "printing/ProgressWindow.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PageFrame.h"
-#include "PrinterDevice.h"
+#include "platform/PrinterDevice.h"
+#include "printing/PageFrame.h"
 
 #include <QPointer>
 

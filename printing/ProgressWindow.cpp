@@ -1,4 +1,4 @@
-#include "ProgressWindow.h"
+#include "printing/ProgressWindow.h"
 
 #include "ui_ABORTDLG.h"
 

@@ -1,4 +1,4 @@
-#include "SignaturLabels.h"
+#include "printing/SignaturLabels.h"
 
 namespace katalox {
 

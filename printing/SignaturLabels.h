@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
-#include "SortedTextCollection.h"
-#include "WorkRecord.h"
+#include "core/SortedTextCollection.h"
+#include "core/WorkRecord.h"
 
 #include <string_view>
 

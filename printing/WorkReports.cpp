@@ -1,4 +1,4 @@
-#include "WorkReports.h"
+#include "printing/WorkReports.h"
 
 #include <string>
 

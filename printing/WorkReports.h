@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
-#include "Library.h"
-#include "WorkRecord.h"
+#include "core/Library.h"
+#include "core/WorkRecord.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
-#include "CollectionFormat.h"
-#include "ShelfList.h"
-#include "WorkRecord.h"
+#include "core/CollectionFormat.h"
+#include "core/ShelfList.h"
+#include "core/WorkRecord.h"
 
-#include "CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Indexliste.h"
+#include "core/Indexliste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "LibraryFiles.h"
-#include "FaultyFileSystem.h"
-#include "MemoryFileSystem.h"
-#include "Signatur.h"
+#include "core/LibraryFiles.h"
+#include "core/FaultyFileSystem.h"
+#include "core/MemoryFileSystem.h"
+#include "core/Signatur.h"
 
-#include "CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

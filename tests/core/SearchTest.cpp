@@ -1,4 +1,4 @@
-#include "Search.h"
+#include "core/Search.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +151,7 @@ TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
     EXPECT_EQ(found, GetParam().positions);
     ASSERT_EQ(result.Kurzinformationen().size(), result.Werkpositionen().size());
     // Each line belongs to the work at its position.
-    for (int i = 0; i < result.count(); ++i) {
+    for (std::size_t i = 0; i < result.Werkpositionen().size(); ++i) {
         WorkRecord r;
         lib.catalogue.readWorkAt(result.Werkpositionen()[i], r);
         EXPECT_EQ(result.Kurzinformationen()[i], resultLine(r));
@@ -159,7 +159,7 @@ TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, SearchTable, testing::ValuesIn(kSearchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Search, ResultLinesTakeTheFirstNonEmptyAuthorAndKeepEqualLines) {
     Library lib;

@@ -1,5 +1,5 @@
-#include "ShelfList.h"
-#include "WorkRecord.h"
+#include "core/ShelfList.h"
+#include "core/WorkRecord.h"
 
 #include <gtest/gtest.h>
 

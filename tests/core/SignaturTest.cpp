@@ -1,6 +1,6 @@
-#include "Signatur.h"
-#include "Catalogue.h"
-#include "ShelfList.h"
+#include "core/Signatur.h"
+#include "core/Catalogue.h"
+#include "core/ShelfList.h"
 
 #include <gtest/gtest.h>
 

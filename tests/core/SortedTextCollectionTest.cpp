@@ -1,4 +1,4 @@
-#include "SortedTextCollection.h"
+#include "core/SortedTextCollection.h"
 
 #include <gtest/gtest.h>
 

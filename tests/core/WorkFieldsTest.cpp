@@ -1,4 +1,4 @@
-#include "WorkFields.h"
+#include "core/WorkFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "WorkRecord.h"
-#include "CharClass.h"
-#include "TextCompare.h"
+#include "core/WorkRecord.h"
+#include "core/CharClass.h"
+#include "core/TextCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -172,11 +172,11 @@ TEST(CharClass, FollowsTheWindows1252Letters) {
         letters += isLetterOrDigit(static_cast<unsigned char>(c));
     // 10 digits, 52 ASCII letters, 11 single letters in 0x83..0xBA, 62 in 0xC0..0xFF.
     EXPECT_EQ(letters, 10 + 52 + 11 + 62);
-    for (unsigned char c : {0x83, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xAA, 0xB5, 0xBA, 0xC0,
-                            0xD6, 0xD8, 0xF6, 0xF8, 0xFF})
-        EXPECT_TRUE(isLetterOrDigit(c)) << int(c);
-    for (unsigned char c : {0x80, 0x82, 0x84, 0x9B, 0xA0, 0xA9, 0xB2, 0xBF, 0xD7, 0xF7, 0x08, 0x20})
-        EXPECT_FALSE(isLetterOrDigit(c)) << int(c);
+    for (int c : {0x83, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xAA, 0xB5, 0xBA, 0xC0, 0xD6,
+                  0xD8, 0xF6, 0xF8, 0xFF})
+        EXPECT_TRUE(isLetterOrDigit(static_cast<unsigned char>(c))) << c;
+    for (int c : {0x80, 0x82, 0x84, 0x9B, 0xA0, 0xA9, 0xB2, 0xBF, 0xD7, 0xF7, 0x08, 0x20})
+        EXPECT_FALSE(isLetterOrDigit(static_cast<unsigned char>(c))) << c;
 }
 
 TEST(TextCompare, FoldsOnlyAtoZ) {

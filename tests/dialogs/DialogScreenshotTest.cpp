@@ -1,14 +1,14 @@
 // Pictures of the dialogs for a person to look at (written to the build
 // folder), filled as a user would have them just before pressing OK.
 
-#include "AboutBox.h"
-#include "GeheZuDialog.h"
-#include "RegalAbbauenDialog.h"
-#include "RegalEinrichtenDialog.h"
-#include "RegalUmbenennenDialog.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/GeheZuDialog.h"
+#include "dialogs/RegalAbbauenDialog.h"
+#include "dialogs/RegalEinrichtenDialog.h"
+#include "dialogs/RegalUmbenennenDialog.h"
 
-#include "Screenshots.h"
-#include "ScriptedSeams.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
 #include <QDir>

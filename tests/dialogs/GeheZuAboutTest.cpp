@@ -1,7 +1,7 @@
-#include "AboutBox.h"
-#include "GeheZuDialog.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/GeheZuDialog.h"
 
-#include "ScriptedSeams.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractButton>
 #include <QApplication>

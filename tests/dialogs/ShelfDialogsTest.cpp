@@ -1,8 +1,8 @@
-#include "RegalAbbauenDialog.h"
-#include "RegalEinrichtenDialog.h"
-#include "RegalUmbenennenDialog.h"
+#include "dialogs/RegalAbbauenDialog.h"
+#include "dialogs/RegalEinrichtenDialog.h"
+#include "dialogs/RegalUmbenennenDialog.h"
 
-#include "ScriptedSeams.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,9 +100,9 @@ TEST_F(ShelfDialogs, EinrichtenRefusesIncompleteOrTakenInput) {
         SCOPED_TRACE(c.name.toStdString() + "/" + c.code.toStdString());
         ScriptedMessageBoxes boxes;
         expectStop(boxes, c.message);
-        ScriptedDialogs dialogs;
+        ScriptedDialogs caseDialogs;
         RegalEinrichtenDialog dialog(shelves, nullptr);
-        dialogs.expect("REGAL_EINRICHTEN", [&](DialogDriver& d) {
+        caseDialogs.expect("REGAL_EINRICHTEN", [&](DialogDriver& d) {
             d.focus("2");
             d.retype("4001", c.name);
             d.retype("4002", c.code);
@@ -207,9 +207,9 @@ TEST_F(ShelfDialogs, UmbenennenRefusesAMissingOrTakenNameIncludingItsOwnInAnothe
         SCOPED_TRACE(c.newName.toStdString());
         ScriptedMessageBoxes boxes;
         expectStop(boxes, c.message);
-        ScriptedDialogs dialogs;
+        ScriptedDialogs caseDialogs;
         RegalUmbenennenDialog dialog(shelves, names, "", nullptr);
-        dialogs.expect("REGAL_UMBENENNEN", [&](DialogDriver& d) {
+        caseDialogs.expect("REGAL_UMBENENNEN", [&](DialogDriver& d) {
             EXPECT_EQ(textOf(d, "4500"), "");
             d.focus("4501");
             d.type("4500", c.newName);

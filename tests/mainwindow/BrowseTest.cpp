@@ -1,9 +1,9 @@
-#include "TestLibrary.h"
+#include "tests/mainwindow/TestLibrary.h"
 
-#include <EditingCommands.h>
+#include "mainwindow/EditingCommands.h"
 
-#include <FieldEdit.h>
-#include <ScriptedSeams.h>
+#include "platform/FieldEdit.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -261,6 +261,7 @@ TEST(Browse, ResizingMovesNoField) {
         w.resize(size);
         QApplication::processEvents();
         for (int id = 900; id <= 914; ++id)
-            EXPECT_EQ(w.controlWidget(id)->geometry(), before[id - 900]) << id;
+            EXPECT_EQ(w.controlWidget(id)->geometry(), before[static_cast<std::size_t>(id - 900)])
+                << id;
     }
 }

@@ -1,4 +1,4 @@
-#include "TestLibrary.h"
+#include "tests/mainwindow/TestLibrary.h"
 
 #include <QAction>
 #include <QScrollBar>

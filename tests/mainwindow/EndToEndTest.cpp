@@ -3,13 +3,13 @@
 // again in a fresh window. Pictures of the window after each step are written
 // to the build folder.
 
-#include "MainWindow.h"
-#include "MessageScript.h"
-#include "Screenshots.h"
+#include "mainwindow/MainWindow.h"
+#include "tests/mainwindow/MessageScript.h"
+#include "tests/support/Screenshots.h"
 
-#include <FieldEdit.h>
-#include <FileSystem.h>
-#include <LibraryFiles.h>
+#include "core/FileSystem.h"
+#include "core/LibraryFiles.h"
+#include "platform/FieldEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandHost.h"
-#include "MemoryFileSystem.h"
+#include "core/MemoryFileSystem.h"
+#include "mainwindow/CommandHost.h"
 
 #include <string>
 #include <vector>

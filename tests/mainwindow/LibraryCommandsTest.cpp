@@ -1,10 +1,10 @@
-#include "EditingCommands.h"
-#include "FakeHost.h"
-#include "FaultyFileSystem.h"
-#include "FileDialogs.h"
-#include "LibraryFiles.h"
+#include "core/FaultyFileSystem.h"
+#include "core/LibraryFiles.h"
+#include "mainwindow/EditingCommands.h"
+#include "platform/FileDialogs.h"
+#include "tests/mainwindow/FakeHost.h"
 
-#include "MessageScript.h"
+#include "tests/mainwindow/MessageScript.h"
 
 #include <gtest/gtest.h>
 

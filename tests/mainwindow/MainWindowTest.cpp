@@ -1,8 +1,8 @@
-#include "TestLibrary.h"
+#include "tests/mainwindow/TestLibrary.h"
 
-#include <FieldEdit.h>
-#include <MultiLineEdit.h>
-#include <ScriptedSeams.h>
+#include "platform/FieldEdit.h"
+#include "platform/MultiLineEdit.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAccessible>
 #include <QAction>

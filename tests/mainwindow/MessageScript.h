@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedSeams.h"
+#include "tests/support/ScriptedSeams.h"
 
 namespace katalox::testing {
 

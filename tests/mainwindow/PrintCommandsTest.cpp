@@ -1,10 +1,10 @@
-#include "PrintCommands.h"
-#include "FakeHost.h"
-#include "PrinterObject.h"
-#include "SignaturLabels.h"
+#include "mainwindow/PrintCommands.h"
+#include "platform/PrinterObject.h"
+#include "printing/SignaturLabels.h"
+#include "tests/mainwindow/FakeHost.h"
 
-#include "MessageScript.h"
-#include "PrintTestSupport.h"
+#include "tests/mainwindow/MessageScript.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <QAbstractButton>
 #include <QPrintDialog>

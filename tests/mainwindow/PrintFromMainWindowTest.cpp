@@ -1,11 +1,11 @@
 // Printing from the main window through its dispatcher, onto the PDF driver
 // named by the default-printer profile.
 
-#include "TestLibrary.h"
+#include "tests/mainwindow/TestLibrary.h"
 
-#include <DefaultPrinter.h>
-#include <PdfTools.h>
-#include <ScriptedSeams.h>
+#include "platform/DefaultPrinter.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Pictures of the window for a person to look at (written to the build
 // folder), with a few checks that the painted parts are where they belong.
 
-#include "Screenshots.h"
-#include "TestLibrary.h"
+#include "tests/mainwindow/TestLibrary.h"
+#include "tests/support/Screenshots.h"
 
-#include <FieldEdit.h>
-#include <MultiLineEdit.h>
+#include "platform/FieldEdit.h"
+#include "platform/MultiLineEdit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "EditingCommands.h"
-#include "FakeHost.h"
+#include "mainwindow/EditingCommands.h"
+#include "tests/mainwindow/FakeHost.h"
 
-#include "MessageScript.h"
+#include "tests/mainwindow/MessageScript.h"
 
 #include <gtest/gtest.h>
 

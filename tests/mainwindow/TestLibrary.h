@@ -2,9 +2,9 @@
 
 // Libraries for the main window tests, built by the core.
 
-#include <MainWindow.h>
-#include <ShelfList.h>
-#include <Signatur.h>
+#include "core/ShelfList.h"
+#include "core/Signatur.h"
+#include "mainwindow/MainWindow.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "FieldEdit.h"
-#include "FieldValidators.h"
-#include "ScriptedSeams.h"
+#include "platform/FieldEdit.h"
+#include "platform/FieldValidators.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
 #include <QClipboard>

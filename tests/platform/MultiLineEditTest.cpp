@@ -1,5 +1,5 @@
-#include "MultiLineEdit.h"
-#include "ScriptedSeams.h"
+#include "platform/MultiLineEdit.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

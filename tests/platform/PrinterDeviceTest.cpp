@@ -1,7 +1,7 @@
-#include "DefaultPrinter.h"
-#include "QtPrinterDevice.h"
+#include "platform/DefaultPrinter.h"
+#include "platform/QtPrinterDevice.h"
 
-#include "PdfTools.h"
+#include "tests/support/PdfTools.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "AppSetup.h"
-#include "FieldEdit.h"
-#include "FileDialogs.h"
-#include "MessageBox.h"
-#include "ModalDialog.h"
-#include "ScriptedSeams.h"
-#include "TextInputDialog.h"
-#include "WaitCursor.h"
+#include "platform/AppSetup.h"
+#include "platform/FieldEdit.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/TextInputDialog.h"
+#include "platform/WaitCursor.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "Windows1252.h"
-#include "CharSet.h"
+#include "platform/Windows1252.h"
+#include "platform/CharSet.h"
 
 #include <gtest/gtest.h>
 

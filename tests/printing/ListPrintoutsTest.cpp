@@ -1,6 +1,6 @@
-#include "ListPrintouts.h"
+#include "printing/ListPrintouts.h"
 
-#include "PrintTestSupport.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PageFrame.h"
-#include "RecordingPrinterDevice.h"
+#include "printing/PageFrame.h"
+#include "platform/RecordingPrinterDevice.h"
 
-#include "PrintTestSupport.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 

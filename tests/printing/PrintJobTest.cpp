@@ -1,11 +1,11 @@
-#include "PrintJob.h"
-#include "ProgressWindow.h"
-#include "SignaturLabels.h"
-#include "WorkReports.h"
+#include "printing/PrintJob.h"
+#include "printing/ProgressWindow.h"
+#include "printing/SignaturLabels.h"
+#include "printing/WorkReports.h"
 
-#include "DefaultPrinter.h"
-#include "PrintTestSupport.h"
-#include "ScriptedSeams.h"
+#include "platform/DefaultPrinter.h"
+#include "tests/printing/PrintTestSupport.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractButton>
 #include <QLabel>

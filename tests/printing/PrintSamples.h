@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Library.h"
-#include "SortedTextCollection.h"
-#include "WorkRecord.h"
+#include "core/Library.h"
+#include "core/SortedTextCollection.h"
+#include "core/WorkRecord.h"
 
 #include <array>
 #include <string>

@@ -1,12 +1,12 @@
 // Pictures of the print choice dialogs, the progress window and the printer
 // setup for a person to look at (written to the build folder).
 
-#include "PrintChoiceDialog.h"
-#include "PrinterObject.h"
-#include "ProgressWindow.h"
+#include "platform/PrinterObject.h"
+#include "printing/PrintChoiceDialog.h"
+#include "printing/ProgressWindow.h"
 
-#include "Screenshots.h"
-#include "ScriptedSeams.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PrintJob.h"
-#include "RecordingPrinterDevice.h"
+#include "platform/RecordingPrinterDevice.h"
+#include "printing/PrintJob.h"
 
-#include "Library.h"
+#include "core/Library.h"
 
 #include <QApplication>
 #include <QLabel>

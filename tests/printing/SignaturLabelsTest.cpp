@@ -1,6 +1,6 @@
-#include "SignaturLabels.h"
+#include "printing/SignaturLabels.h"
 
-#include "PrintTestSupport.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "WorkReports.h"
+#include "printing/WorkReports.h"
 
-#include "PrintTestSupport.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 

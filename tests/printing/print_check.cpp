@@ -2,13 +2,13 @@
 // printing test and for looking at the pages:
 //   print_check [--profile "device,driver,port"] library N | labels N | label | list N | work
 // Exit code 0 when the document was handed to the printer.
-#include "DefaultPrinter.h"
-#include "ListPrintouts.h"
-#include "MessageBox.h"
-#include "SignaturLabels.h"
-#include "WorkReports.h"
+#include "platform/DefaultPrinter.h"
+#include "platform/MessageBox.h"
+#include "printing/ListPrintouts.h"
+#include "printing/SignaturLabels.h"
+#include "printing/WorkReports.h"
 
-#include "PrintSamples.h"
+#include "tests/printing/PrintSamples.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // main of the GUI test programs: an offscreen QApplication with the program's
 // look and German Qt texts, and strict dialog seams around every test.
 
-#include "AppSetup.h"
-#include "ScriptedSeams.h"
+#include "platform/AppSetup.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ScriptedSeams.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,10 +6,10 @@
 // when the object goes. Outside any script the GUI test main keeps strict
 // responders installed, so no real dialog ever waits for a user.
 
-#include "FileDialogs.h"
-#include "MessageBox.h"
-#include "ModalDialog.h"
-#include "TextInputDialog.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/TextInputDialog.h"
 
 #include <QString>
 

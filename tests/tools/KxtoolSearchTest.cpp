@@ -1,11 +1,11 @@
-#include "Command.h"
-#include "ToolSupport.h"
-#include "Windows1252Text.h"
+#include "tools/kxtool/Command.h"
+#include "tools/kxtool/ToolSupport.h"
+#include "tools/kxtool/Windows1252Text.h"
 
-#include "LibraryFiles.h"
-#include "Signatur.h"
+#include "core/LibraryFiles.h"
+#include "core/Signatur.h"
 
-#include "CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ const CommandCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SearchAndList, KxtoolCommandTable, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Windows1252Text, ConvertsBackWhatToUtf8GivesAndRefusesTheRest) {
     for (int code = 1; code < 256; ++code) {

@@ -1,11 +1,11 @@
-#include "Command.h"
-#include "ToolSupport.h"
+#include "tools/kxtool/Command.h"
+#include "tools/kxtool/ToolSupport.h"
 
-#include "CollectionFormat.h"
-#include "ShelfList.h"
-#include "WorkRecord.h"
+#include "core/CollectionFormat.h"
+#include "core/ShelfList.h"
+#include "core/WorkRecord.h"
 
-#include "CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // kxtool check: lists every problem of a library pair; exit 0 only when sound.
-#include "ToolSupport.h"
+#include "tools/kxtool/ToolSupport.h"
 
-#include "LibraryFiles.h"
-#include "ShelfList.h"
-#include "WorkRecord.h"
+#include "core/LibraryFiles.h"
+#include "core/ShelfList.h"
+#include "core/WorkRecord.h"
 
 #include <map>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "Command.h"
+#include "tools/kxtool/Command.h"
 
 namespace kxtool {
 

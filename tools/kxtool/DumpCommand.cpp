@@ -1,5 +1,5 @@
 // kxtool dump: the shelves, then the works, as CSV in UTF-8.
-#include "ToolSupport.h"
+#include "tools/kxtool/ToolSupport.h"
 
 #include <ostream>
 

@@ -1,9 +1,9 @@
 // kxtool gen: a library of German-looking works, made through the program's
 // own path (assignSignatur, storeWork) and saved as a pair.
-#include "ToolSupport.h"
+#include "tools/kxtool/ToolSupport.h"
 
-#include "LibraryFiles.h"
-#include "Signatur.h"
+#include "core/LibraryFiles.h"
+#include "core/Signatur.h"
 
 #include <ostream>
 

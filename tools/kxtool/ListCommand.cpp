@@ -1,7 +1,7 @@
 // kxtool list: one index list of the library, one entry per line.
-#include "ToolSupport.h"
+#include "tools/kxtool/ToolSupport.h"
 
-#include "Indexliste.h"
+#include "core/Indexliste.h"
 
 #include <array>
 #include <ostream>

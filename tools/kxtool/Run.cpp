@@ -1,5 +1,5 @@
-#include "Command.h"
-#include "ToolSupport.h"
+#include "tools/kxtool/Command.h"
+#include "tools/kxtool/ToolSupport.h"
 
 #include <ostream>
 

@@ -1,9 +1,9 @@
 // kxtool search: the works that satisfy the given criteria, as the search
 // dialog finds them, one line each: catalogue position, tab, result line.
-#include "ToolSupport.h"
-#include "Windows1252Text.h"
+#include "tools/kxtool/ToolSupport.h"
+#include "tools/kxtool/Windows1252Text.h"
 
-#include "Search.h"
+#include "core/Search.h"
 
 #include <array>
 #include <ostream>

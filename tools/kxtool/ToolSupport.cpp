@@ -1,6 +1,6 @@
-#include "ToolSupport.h"
+#include "tools/kxtool/ToolSupport.h"
 
-#include "LibraryFiles.h"
+#include "core/LibraryFiles.h"
 
 #include <ostream>
 

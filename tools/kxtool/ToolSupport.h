@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Command.h"
-#include "Windows1252Text.h"
+#include "tools/kxtool/Command.h"
+#include "tools/kxtool/Windows1252Text.h"
 
-#include "CollectionFormat.h"
-#include "FileSystem.h"
-#include "Indexliste.h"
-#include "Library.h"
-#include "Suchattribute.h"
+#include "core/CollectionFormat.h"
+#include "core/FileSystem.h"
+#include "core/Indexliste.h"
+#include "core/Library.h"
+#include "core/Suchattribute.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Windows1252Text.h"
+#include "tools/kxtool/Windows1252Text.h"
 
 #include <array>
 
