@@ -1,8 +1,8 @@
-#include "CopyDialog.h"
+#include "installer/CopyDialog.h"
 
-#include "CopyProgressBar.h"
-#include "InstallerSeams.h"
-#include "PictureButton.h"
+#include "installer/CopyProgressBar.h"
+#include "installer/InstallerSeams.h"
+#include "installer/PictureButton.h"
 #include "ui_COPYDLG.h"
 
 #include <QCoreApplication>
@@ -173,8 +173,7 @@ bool CopyDialog::createTargetPath(const QString& path) {
     if (::chdir("/") != 0)
         return fail();
     std::string rest = localPath(path).substr(1);
-    for (std::size_t slash = rest.find('/'); slash != std::string::npos;
-         slash = rest.find('/')) {
+    for (std::size_t slash = rest.find('/'); slash != std::string::npos; slash = rest.find('/')) {
         const std::string component = rest.substr(0, slash);
         rest.erase(0, slash + 1);
         if (component.empty())
@@ -195,8 +194,10 @@ void CopyDialog::reportInstallFlags(InstallFlags flags) {
     for (const FlagText& reported : kReportedFlags) {
         if ((flags & reported.flag) == 0)
             continue;
-        showBox(this, QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size())),
-                QStringLiteral("FEHLER"), BoxIcon::None);
+        showBox(
+            this,
+            QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size())),
+            QStringLiteral("FEHLER"), BoxIcon::None);
         m_stop = true;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VersionInstall.h"
+#include "installer/VersionInstall.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "CopyProgressBar.h"
+#include "installer/CopyProgressBar.h"
 
 #include <QPainter>
 

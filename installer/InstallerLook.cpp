@@ -1,4 +1,4 @@
-#include "InstallerLook.h"
+#include "installer/InstallerLook.h"
 
 #include <QApplication>
 #include <QFont>

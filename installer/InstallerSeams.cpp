@@ -1,4 +1,4 @@
-#include "InstallerSeams.h"
+#include "installer/InstallerSeams.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
-#include "InstallerWindow.h"
+#include "installer/InstallerWindow.h"
 
-#include "CopyDialog.h"
-#include "InstallerSeams.h"
-#include "PictureButton.h"
-#include "Pictures.h"
+#include "installer/CopyDialog.h"
+#include "installer/InstallerSeams.h"
+#include "installer/PictureButton.h"
+#include "installer/Pictures.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -110,8 +110,8 @@ InstallerWindow::InstallerWindow(VersionService& service, QString defaultSource,
         m_frames[i] = animationFrame(static_cast<int>(i) * kFrameStep);
 
     makeTextObject(this, QStringLiteral("Titel"), kTitle1 + kTitle2, QRect(10, 10, 470, 80));
-    m_greetingObject = makeTextObject(this, QStringLiteral("Begruessung"), QString(),
-                                      QRect(160, 220, 400, 40));
+    m_greetingObject =
+        makeTextObject(this, QStringLiteral("Begruessung"), QString(), QRect(160, 220, 400, 40));
     m_creditObject =
         makeTextObject(this, QStringLiteral("Autoren"), QString(), QRect(240, 150, 380, 45));
 

@@ -1,4 +1,4 @@
-#include "PictureButton.h"
+#include "installer/PictureButton.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pictures.h"
+#include "installer/Pictures.h"
 
 #include <QAbstractButton>
 #include <QImage>

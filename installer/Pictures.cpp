@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "installer/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -125,8 +125,8 @@ void drawSymbol(QPainter& p, Face face, QRectF box) {
         // A floppy disk: case, shutter, label.
         p.setPen(QPen(kBlack, 0.8));
         p.setBrush(kDarkBlue);
-        p.drawPolygon(QPolygonF({QPointF(1, 1), QPointF(13, 1), QPointF(15, 3), QPointF(15, 15),
-                                 QPointF(1, 15)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(1, 1), QPointF(13, 1), QPointF(15, 3), QPointF(15, 15), QPointF(1, 15)}));
         p.setBrush(kLightGray);
         p.drawRect(QRectF(4, 1, 7, 5));
         p.setBrush(kDarkBlue);

@@ -1,4 +1,4 @@
-#include "VersionInstall.h"
+#include "installer/VersionInstall.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -171,9 +171,8 @@ InstallFlags FileVersionService::installFile(const std::string& fileName,
 
     std::vector<char> buffer(kChunk);
     for (;;) {
-        const ssize_t got = guarded(fault(Step::Read), [&] {
-            return ::read(in.get(), buffer.data(), buffer.size());
-        });
+        const ssize_t got = guarded(fault(Step::Read),
+                                    [&] { return ::read(in.get(), buffer.data(), buffer.size()); });
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -202,9 +201,8 @@ InstallFlags FileVersionService::installFile(const std::string& fileName,
 
     if (flags == 0) {
         const struct timespec times[2] = {src.st_atim, src.st_mtim};
-        if (guarded(fault(Step::SetMode), [&] {
-                return ::fchmod(temp.fd(), src.st_mode & 07777);
-            }) != 0)
+        if (guarded(fault(Step::SetMode),
+                    [&] { return ::fchmod(temp.fd(), src.st_mode & 07777); }) != 0)
             flags = flagForError(errno, flag::AccessViolation);
         // The source's times make a later install from the same source see
         // an equal, not a newer, installed copy.
@@ -215,9 +213,8 @@ InstallFlags FileVersionService::installFile(const std::string& fileName,
         (guarded(fault(Step::Sync), [&] { return ::fsync(temp.fd()); }) != 0 || !temp.close()))
         flags = flagForError(errno, flag::CannotCreate);
     if (flags == 0) {
-        if (guarded(fault(Step::Rename), [&] {
-                return ::rename(temp.path().c_str(), destination.c_str());
-            }) != 0) {
+        if (guarded(fault(Step::Rename),
+                    [&] { return ::rename(temp.path().c_str(), destination.c_str()); }) != 0) {
             flags = flagForError(errno, flag::CannotRename);
         } else {
             temp.renamed();

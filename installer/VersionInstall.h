@@ -83,8 +83,7 @@ public:
     virtual FoundFile findFile(const std::string& fileName, const std::string& targetDir) = 0;
     // Installs sourceDir/fileName as destDir/fileName; 0 when all went well.
     virtual InstallFlags installFile(const std::string& fileName, const std::string& sourceDir,
-                                     const std::string& destDir,
-                                     const std::string& currentDir) = 0;
+                                     const std::string& destDir, const std::string& currentDir) = 0;
 };
 
 // The real service. The new copy is written to a temporary file in the

@@ -1,9 +1,9 @@
 // The installer: copies the program's files from the folder that holds this
 // program into a target folder (KATALOX in the home folder by default).
 
-#include "InstallerLook.h"
-#include "InstallerWindow.h"
-#include "VersionInstall.h"
+#include "installer/InstallerLook.h"
+#include "installer/InstallerWindow.h"
+#include "installer/VersionInstall.h"
 
 #include <QApplication>
 

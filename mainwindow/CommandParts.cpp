@@ -24,6 +24,8 @@ void installEditingCommands(MainWindow& window) {
                        command::RegalEinrichten, command::RegalAbbauen, command::RegalUmbenennen})
         window.setCommandHandler(number, [commands, number] { commands->dispatch(number); });
     window.setCloseCheck([commands] { return commands->closeCheck(); });
+    window.setLibraryOpener(
+        [commands](const QString& worksFile) { commands->openLibrary(worksFile); });
     window.keepPart(std::move(editing));
 }
 

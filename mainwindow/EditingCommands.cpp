@@ -342,6 +342,11 @@ void EditingCommands::bibliothekOeffnen() {
     const std::optional<QString> chosen = openFileDialog(owner, QStringLiteral("*.KXB"));
     if (!chosen)
         return;
+    openLibrary(*chosen);
+}
+
+void EditingCommands::openLibrary(const QString& worksFile) {
+    QWidget* owner = m_host.ownerWidget();
     if (!labelReminder())
         return;
     if (m_host.modified() && !offerSave())
@@ -349,7 +354,6 @@ void EditingCommands::bibliothekOeffnen() {
 
     Library& library = m_host.library();
     FileSystem& files = m_host.fileSystem();
-    const QString worksFile = *chosen;
     const std::string previousWorks = filePath(m_host.worksFileName());
     const std::string previousShelves = filePath(m_host.shelvesFileName());
 

@@ -29,6 +29,8 @@ public:
 
     void neueBibliothek();
     void bibliothekOeffnen();
+    // Opens this works file as "Bibliothek &Öffnen" does once it is chosen.
+    void openLibrary(const QString& worksFile);
     void bibliothekSpeichern();
     // Writes both files under the current names; false (and the modified flag
     // kept) when either could not be written.

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -211,6 +212,11 @@ MainWindow::~MainWindow() {
 
 void MainWindow::keepPart(std::shared_ptr<void> part) {
     m_parts.push_back(std::move(part));
+}
+
+void MainWindow::openLibraryFile(const QString& worksFile) {
+    if (m_libraryOpener)
+        m_libraryOpener(QFileInfo(worksFile).absoluteFilePath());
 }
 
 void MainWindow::buildMenu() {

@@ -149,6 +149,12 @@ public:
     // long as the window.
     void keepPart(std::shared_ptr<void> part);
 
+    // Opens a works file as "Bibliothek &Öffnen" does once the file is chosen:
+    // the program's start argument (the desktop passes a .KXB file so).
+    using LibraryOpener = std::function<void(const QString& worksFile)>;
+    void setLibraryOpener(LibraryOpener opener) { m_libraryOpener = std::move(opener); }
+    void openLibraryFile(const QString& worksFile);
+
 signals:
     // The toolbar layout request, sent whenever the client area is painted,
     // with its rectangle; the toolbars place themselves by it.
@@ -196,6 +202,7 @@ private:
     std::map<int, CommandHandler> m_handlers;
     std::vector<CommandStateListener> m_listeners;
     CloseCheck m_closeCheck;
+    LibraryOpener m_libraryOpener;
     std::vector<std::shared_ptr<void>> m_parts;
 };
 

@@ -1,10 +1,10 @@
 // COPYDLG: collecting the source folder, making the target path, the copy
 // loop with its progress, the problem reports and the stop question.
 
-#include "CopyDialog.h"
-#include "CopyProgressBar.h"
-#include "InstallerTestSupport.h"
-#include "PictureButton.h"
+#include "installer/CopyDialog.h"
+#include "installer/CopyProgressBar.h"
+#include "installer/PictureButton.h"
+#include "tests/installer/InstallerTestSupport.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -24,7 +24,8 @@ namespace {
 const QString kSuccess = QStringLiteral(
     "Installation erfolgreich beendet! Richten Sie nun mit dem Programm Windows-Setup das "
     "Buchwartsprogramm ein!");
-const QString kAborted = QStringLiteral("Die Installation des Buchwartsprogrammes wurde abgebrochen!");
+const QString kAborted =
+    QStringLiteral("Die Installation des Buchwartsprogrammes wurde abgebrochen!");
 const QString kStopQuestion = QStringLiteral("Die Installation des Buchwartsprogrammes beenden?");
 
 void expectSuccess(ScriptedBoxes& boxes) {
@@ -32,8 +33,7 @@ void expectSuccess(ScriptedBoxes& boxes) {
                  BoxButtons::Ok, BoxAnswer::Ok);
 }
 void expectAborted(ScriptedBoxes& boxes) {
-    boxes.expect(kAborted, QStringLiteral("FEHELR"), BoxIcon::Stop, BoxButtons::Ok,
-                 BoxAnswer::Ok);
+    boxes.expect(kAborted, QStringLiteral("FEHELR"), BoxIcon::Stop, BoxButtons::Ok, BoxAnswer::Ok);
 }
 void expectStopQuestion(ScriptedBoxes& boxes, BoxAnswer answer) {
     boxes.expect(kStopQuestion, QString(), BoxIcon::Question, BoxButtons::YesNo, answer);
@@ -60,8 +60,8 @@ int barValue(CopyProgressBar* bar) {
 
 TEST(CopyDialog, FiveFilesAreInstalledInFiveStepsWithTheBarGrowing) {
     TempFolder source, target;
-    const std::vector<std::string> names = {"install", "katalox", "katalox.desktop",
-                                            "katalox.png", "kxtool"};
+    const std::vector<std::string> names = {"install", "katalox", "katalox.desktop", "katalox.png",
+                                            "kxtool"};
     fill(source, names);
     const std::string targetPath = target / "opt/bibliothek/KATALOX";
 
@@ -155,7 +155,7 @@ TEST(CopyDialog, TargetWithoutLeadingSlashIsRefusedAndStartWorksAgain) {
     FakeVersionService service;
     CopyDialog dialog(service, source.qpath(), QString());
     for (const QString& path : {QStringLiteral("KATALOX"), QStringLiteral("./KATALOX"),
-                               QStringLiteral("~/KATALOX"), QStringLiteral("")}) {
+                                QStringLiteral("~/KATALOX"), QStringLiteral("")}) {
         SCOPED_TRACE(path.toStdString());
         dialog.setTargetPath(path);
         const std::string before = cwd();
@@ -245,9 +245,9 @@ TEST(CopyDialog, EveryFlagShowsItsOwnBoxAndStopsTheInstallation) {
         service.flags[1] = reported.flag;
         CopyDialog dialog(service, source.qpath(), target.qpath());
         ScriptedBoxes boxes;
-        boxes.expectOk(QString::fromLatin1(reported.text.data(),
-                                           static_cast<qsizetype>(reported.text.size())),
-                       QStringLiteral("FEHLER"));
+        boxes.expectOk(
+            QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size())),
+            QStringLiteral("FEHLER"));
         expectAborted(boxes);
         click(dialog, QStringLiteral("199"));
         EXPECT_EQ(service.installs.size(), 1u);
@@ -262,8 +262,8 @@ TEST(CopyDialog, AllFlagsAtOnceGiveOneBoxEachInAscendingOrder) {
     ScriptedBoxes boxes;
     for (const FlagText& reported : kReportedFlags) {
         all |= reported.flag;
-        const QString text = QString::fromLatin1(reported.text.data(),
-                                                 static_cast<qsizetype>(reported.text.size()));
+        const QString text =
+            QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size()));
         expected.push_back(text);
         boxes.expectOk(text, QStringLiteral("FEHLER"));
     }

@@ -1,8 +1,8 @@
 // main of the installer tests: an offscreen QApplication and strict seams
 // around every test, so no real box or dialog waits for a user.
 
-#include "InstallerLook.h"
-#include "InstallerTestSupport.h"
+#include "installer/InstallerLook.h"
+#include "tests/installer/InstallerTestSupport.h"
 
 #include <QApplication>
 

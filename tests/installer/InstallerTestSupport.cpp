@@ -1,4 +1,4 @@
-#include "InstallerTestSupport.h"
+#include "tests/installer/InstallerTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,8 +47,9 @@ ScriptedBoxes::ScriptedBoxes() {
 }
 
 ScriptedBoxes::~ScriptedBoxes() {
-    EXPECT_TRUE(m_expected.empty()) << m_expected.size() << " expected boxes not shown, first: "
-                                    << m_expected.front().request.text.toStdString();
+    EXPECT_TRUE(m_expected.empty())
+        << m_expected.size()
+        << " expected boxes not shown, first: " << m_expected.front().request.text.toStdString();
     installStrictSeams();
 }
 
@@ -121,8 +122,7 @@ void click(QWidget& widget, const QString& objectName) {
     button->click();
 }
 
-FoundFile FakeVersionService::findFile(const std::string& fileName,
-                                       const std::string& targetDir) {
+FoundFile FakeVersionService::findFile(const std::string& fileName, const std::string& targetDir) {
     found.push_back(fileName);
     FoundFile result;
     const auto it = findResults.find(fileName);

@@ -4,8 +4,8 @@
 // temporary folders. A box, input dialog or modal dialog that the script does
 // not expect fails the running test.
 
-#include "InstallerSeams.h"
-#include "VersionInstall.h"
+#include "installer/InstallerSeams.h"
+#include "installer/VersionInstall.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // The first screen: its animation, the two input dialogs behind OK, the way
 // to COPYDLG and back, and pictures of the screens for a person to look at.
 
-#include "CopyDialog.h"
-#include "CopyProgressBar.h"
-#include "InstallerTestSupport.h"
-#include "InstallerWindow.h"
-#include "PictureButton.h"
-#include "Pictures.h"
+#include "installer/InstallerWindow.h"
+#include "installer/CopyDialog.h"
+#include "installer/CopyProgressBar.h"
+#include "installer/PictureButton.h"
+#include "installer/Pictures.h"
+#include "tests/installer/InstallerTestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -100,8 +100,8 @@ TEST(InstallerWindow, AnimationFramesAreAllDrawnAndDiffer) {
     for (int index = 0; index <= kLastFrameIndex; index += kFrameStep) {
         const QImage frame = animationFrame(index);
         EXPECT_EQ(frame.size(), QSize(32, 32));
-        seen.insert(QByteArray(reinterpret_cast<const char*>(frame.constBits()),
-                               frame.sizeInBytes()));
+        seen.insert(
+            QByteArray(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes()));
     }
     EXPECT_EQ(seen.size(), 19);
 }

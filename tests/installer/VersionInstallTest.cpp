@@ -1,8 +1,8 @@
 // The version installation on real files, with faults injected at every
 // system call it makes.
 
-#include "InstallerTestSupport.h"
-#include "VersionInstall.h"
+#include "installer/VersionInstall.h"
+#include "tests/installer/InstallerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct stat statOf(const std::string& path) {
 }
 
 void setModificationTime(const std::string& path, time_t when) {
-    const struct utimbuf times {when, when};
+    const struct utimbuf times { when, when };
     ASSERT_EQ(::utime(path.c_str(), &times), 0);
 }
 
@@ -45,8 +45,7 @@ TEST(VersionInstall, InstalledFileEqualsItsSourceByteForByteAndKeepsItsMode) {
     EXPECT_EQ(found.result, 0);
     EXPECT_EQ(found.currentDir, "") << "no installed copy yet";
     EXPECT_EQ(found.destDir, f.target.path());
-    EXPECT_EQ(service.installFile("katalox", f.source.path(), found.destDir, found.currentDir),
-              0u);
+    EXPECT_EQ(service.installFile("katalox", f.source.path(), found.destDir, found.currentDir), 0u);
 
     EXPECT_EQ(readFile(f.target / "katalox"), bytes);
     const struct stat installed = statOf(f.target / "katalox");
@@ -57,9 +56,9 @@ TEST(VersionInstall, InstalledFileEqualsItsSourceByteForByteAndKeepsItsMode) {
     EXPECT_EQ(service.findFile("katalox", f.target.path()).currentDir, f.target.path());
 
     // Installing the same source again finds an equal copy and replaces it.
-    EXPECT_EQ(service.installFile("katalox", f.source.path() + "/", f.target.path(),
-                                  f.target.path()),
-              0u);
+    EXPECT_EQ(
+        service.installFile("katalox", f.source.path() + "/", f.target.path(), f.target.path()),
+        0u);
     EXPECT_EQ(readFile(f.target / "katalox"), bytes);
 }
 
@@ -76,8 +75,7 @@ TEST(VersionInstall, InstalledCopyNewerThanTheSourceIsKeptWithSrcOld) {
 
     // An older installed copy is replaced.
     setModificationTime(f.target / "kxtool", 1500000000);
-    EXPECT_EQ(service.installFile("kxtool", f.source.path(), f.target.path(), f.target.path()),
-              0u);
+    EXPECT_EQ(service.installFile("kxtool", f.source.path(), f.target.path(), f.target.path()), 0u);
     EXPECT_EQ(readFile(f.target / "kxtool"), "new bytes");
 }
 
@@ -98,8 +96,7 @@ TEST(VersionInstall, ProblemsOfTheFilesThemselves) {
     // A folder where the installed copy would be.
     writeFile(f.source / "katalox.png", "png");
     ASSERT_EQ(::mkdir((f.target / "katalox.png").c_str(), 0755), 0);
-    EXPECT_EQ(service.installFile("katalox.png", f.source.path(), f.target.path(),
-                                  f.target.path()),
+    EXPECT_EQ(service.installFile("katalox.png", f.source.path(), f.target.path(), f.target.path()),
               flag::DiffType);
     // A target folder that does not exist: the temporary file cannot be made.
     EXPECT_EQ(service.installFile("katalox.png", f.source.path(), f.target / "fehlt", ""),
