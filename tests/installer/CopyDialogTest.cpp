@@ -340,7 +340,11 @@ TEST_P(StopWhileCopying, EndsAfterTheCurrentFileOnlyOnYes) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, StopWhileCopying,
                          ::testing::Values(StopCase{BoxAnswer::No, 5, false},
-                                           StopCase{BoxAnswer::Yes, 2, true}));
+                                           StopCase{BoxAnswer::Yes, 2, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& param) {
+                             return std::string(param.param.answer == BoxAnswer::Yes ? "Yes"
+                                                                                     : "No");
+                         });
 
 TEST(CopyDialog, ClosingWhileCopyingAsksTheStopQuestion) {
     TempFolder source, target;

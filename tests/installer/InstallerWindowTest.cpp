@@ -7,6 +7,7 @@
 #include "installer/PictureButton.h"
 #include "installer/Pictures.h"
 #include "tests/installer/InstallerTestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 using namespace katalox::installer;
 using namespace katalox::installer::testing;
+using katalox::testing::distinctColours;
 
 namespace {
 
@@ -27,20 +29,7 @@ const QString kSource = QStringLiteral("Quellverzeichnis");
 const QString kTarget = QStringLiteral("Zielverzeichnis");
 
 QImage shoot(QWidget& widget, const QString& name) {
-    QApplication::processEvents();
-    const QString folder = QStringLiteral(KATALOX_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    const QImage image = widget.grab().toImage();
-    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    return image;
-}
-
-int distinctColours(const QImage& image) {
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            seen.insert(image.pixel(x, y));
-    return static_cast<int>(seen.size());
+    return katalox::testing::saveScreenshot(widget, QStringLiteral(KATALOX_SCREENSHOT_DIR), name);
 }
 
 QColor colourAt(const QImage& image, int x, int y) {

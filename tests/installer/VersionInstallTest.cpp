@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace katalox::installer;
@@ -105,6 +107,7 @@ TEST(VersionInstall, ProblemsOfTheFilesThemselves) {
 }
 
 struct FaultCase {
+    const char* name;
     FileVersionService::Step step;
     int error;
     int failingCall; // the n-th call of that step fails
@@ -139,24 +142,27 @@ TEST_P(VersionInstallFaults, LeaveTheInstalledCopyWholeAndNoTemporaryFile) {
 using Step = FileVersionService::Step;
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, VersionInstallFaults,
-    ::testing::Values(FaultCase{Step::StatSource, ENOENT, 1, flag::CannotReadSource},
-                      FaultCase{Step::StatDestination, EIO, 1, flag::CannotReadDestination},
-                      FaultCase{Step::OpenSource, EACCES, 1, flag::CannotReadSource},
-                      FaultCase{Step::CreateTemp, EROFS, 1, flag::WriteProt},
-                      FaultCase{Step::CreateTemp, EACCES, 1, flag::AccessViolation},
-                      FaultCase{Step::CreateTemp, ENOSPC, 1, flag::OutOfSpace},
-                      FaultCase{Step::CreateTemp, ENOMEM, 1, flag::OutOfMemory},
-                      FaultCase{Step::CreateTemp, EEXIST, 1, flag::CannotCreate},
-                      FaultCase{Step::Read, EIO, 2, flag::CannotReadSource},
-                      FaultCase{Step::Write, ENOSPC, 2, flag::OutOfSpace},
-                      FaultCase{Step::Write, EDQUOT, 3, flag::OutOfSpace},
-                      FaultCase{Step::Write, ETXTBSY, 1, flag::FileInUse},
-                      FaultCase{Step::Write, EIO, 2, flag::CannotCreate},
-                      FaultCase{Step::SetMode, EPERM, 1, flag::AccessViolation},
-                      FaultCase{Step::Sync, EIO, 1, flag::CannotCreate},
-                      FaultCase{Step::Sync, ENOSPC, 1, flag::OutOfSpace},
-                      FaultCase{Step::Rename, EXDEV, 1, flag::CannotRename},
-                      FaultCase{Step::Rename, EROFS, 1, flag::WriteProt}));
+    ::testing::Values(
+        FaultCase{"StatSource_ENOENT_1", Step::StatSource, ENOENT, 1, flag::CannotReadSource},
+        FaultCase{"StatDestination_EIO_1", Step::StatDestination, EIO, 1,
+                  flag::CannotReadDestination},
+        FaultCase{"OpenSource_EACCES_1", Step::OpenSource, EACCES, 1, flag::CannotReadSource},
+        FaultCase{"CreateTemp_EROFS_1", Step::CreateTemp, EROFS, 1, flag::WriteProt},
+        FaultCase{"CreateTemp_EACCES_1", Step::CreateTemp, EACCES, 1, flag::AccessViolation},
+        FaultCase{"CreateTemp_ENOSPC_1", Step::CreateTemp, ENOSPC, 1, flag::OutOfSpace},
+        FaultCase{"CreateTemp_ENOMEM_1", Step::CreateTemp, ENOMEM, 1, flag::OutOfMemory},
+        FaultCase{"CreateTemp_EEXIST_1", Step::CreateTemp, EEXIST, 1, flag::CannotCreate},
+        FaultCase{"Read_EIO_2", Step::Read, EIO, 2, flag::CannotReadSource},
+        FaultCase{"Write_ENOSPC_2", Step::Write, ENOSPC, 2, flag::OutOfSpace},
+        FaultCase{"Write_EDQUOT_3", Step::Write, EDQUOT, 3, flag::OutOfSpace},
+        FaultCase{"Write_ETXTBSY_1", Step::Write, ETXTBSY, 1, flag::FileInUse},
+        FaultCase{"Write_EIO_2", Step::Write, EIO, 2, flag::CannotCreate},
+        FaultCase{"SetMode_EPERM_1", Step::SetMode, EPERM, 1, flag::AccessViolation},
+        FaultCase{"Sync_EIO_1", Step::Sync, EIO, 1, flag::CannotCreate},
+        FaultCase{"Sync_ENOSPC_1", Step::Sync, ENOSPC, 1, flag::OutOfSpace},
+        FaultCase{"Rename_EXDEV_1", Step::Rename, EXDEV, 1, flag::CannotRename},
+        FaultCase{"Rename_EROFS_1", Step::Rename, EROFS, 1, flag::WriteProt}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST(VersionInstall, ReportedFlagsAreInAscendingOrderWithoutTheSilentOne) {
     InstallFlags previous = 0;
@@ -165,4 +171,36 @@ TEST(VersionInstall, ReportedFlagsAreInAscendingOrderWithoutTheSilentOne) {
         EXPECT_NE(f.flag, flag::CannotDeleteCurrent);
         previous = f.flag;
     }
+}
+
+// The installer dies in the middle of writing the new copy: the installed
+// copy is still the old one, whole.
+TEST(VersionInstall, CrashWhileCopyingLeavesTheInstalledCopyWhole) {
+    Folders f;
+    writeFile(f.source / "katalox", sampleBytes(300 * 1024, 5), 0755);
+    writeFile(f.target / "katalox", "old program", 0755);
+    setModificationTime(f.target / "katalox", 1000000000);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileVersionService service;
+        int writes = 0;
+        service.setFault([&](FileVersionService::Step step) {
+            if (step == FileVersionService::Step::Write && ++writes == 3)
+                ::_exit(7);
+            return 0;
+        });
+        service.installFile("katalox", f.source.path(), f.target.path(), f.target.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 7) << "the child died while writing";
+    EXPECT_EQ(readFile(f.target / "katalox"), "old program");
+    // A new install over the crash's leftovers succeeds.
+    FileVersionService service;
+    EXPECT_EQ(service.installFile("katalox", f.source.path(), f.target.path(), f.target.path()),
+              0u);
+    EXPECT_EQ(readFile(f.target / "katalox"), readFile(f.source / "katalox"));
 }
