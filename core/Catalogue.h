@@ -13,7 +13,7 @@ namespace katalox {
 // strings, with the current position and the new-work flag.
 class Catalogue {
 public:
-    static constexpr int kMaxWorks = 16379;
+    static constexpr int kMaxWorks = SortedTextCollection::kMaxUsedEntries;
 
     bool newCatalogue();
     bool releaseCatalogue();

@@ -1,5 +1,6 @@
 #include "core/CollectionFormat.h"
 
+#include "core/FieldWidths.h"
 #include "core/TextCompare.h"
 #include "core/WorkRecord.h"
 
@@ -14,9 +15,8 @@
 namespace katalox {
 namespace {
 
-constexpr std::size_t kShelfFieldWidths[3] = {31, 3, 8};
-constexpr const char* kShelfFieldNames[3] = {"Name", "Kurzbezeichnung", "LetzteNummer"};
-constexpr std::size_t kMaxShelfEntryLength = 30 + 2 + 7 + 2;
+constexpr const char* kShelfFieldNames[kShelfFieldCount] = {"Name", "Kurzbezeichnung",
+                                                            "LetzteNummer"};
 
 void putU16(std::string& out, int value) {
     const auto v = static_cast<std::uint16_t>(value);
@@ -36,9 +36,6 @@ int getI16(std::string_view bytes, std::size_t at) {
 std::string entryLabel(int index) {
     return "entry " + std::to_string(index + 1);
 }
-
-constexpr std::size_t kWorkFieldWidths[kWorkFieldCount] = {61,  61, 6, 61, 61, 61, 61,
-                                                           181, 6,  6, 6,  6,  6,  11};
 
 // Bytes 0 or 8 in a word of eight: a bit set in the lowest such byte is exact.
 inline std::uint64_t zeroOrSeparator(std::uint64_t v) {
@@ -84,11 +81,12 @@ bool checkEntry(std::string_view entry, CollectionKind kind, int index,
         return fail("empty");
     if (entry.size() > maxEntryLength(kind))
         return fail(std::to_string(entry.size()) + " bytes, longer than a packed " +
-                    (kind == CollectionKind::Works ? "work (593)" : "shelf (41)"));
+                    (kind == CollectionKind::Works ? "work" : "shelf") + " (" +
+                    std::to_string(maxEntryLength(kind)) + ")");
 
     const bool works = kind == CollectionKind::Works;
-    const int fields = works ? kWorkFieldCount : 3;
-    const std::size_t* widths = works ? kWorkFieldWidths : kShelfFieldWidths;
+    const int fields = works ? kWorkFieldCount : kShelfFieldCount;
+    const std::size_t* widths = works ? kWorkFieldWidths.data() : kShelfFieldWidths.data();
     const auto fieldFault = [&](int k) {
         const char* name = works ? fieldName(static_cast<WorkField>(k)) : kShelfFieldNames[k];
         return fail(std::string("field ") + name + " longer than " + std::to_string(widths[k] - 1) +
@@ -126,7 +124,7 @@ bool checkEntry(std::string_view entry, CollectionKind kind, int index,
 } // namespace
 
 std::size_t maxEntryLength(CollectionKind kind) {
-    return kind == CollectionKind::Works ? kMaxPackedWorkLength : kMaxShelfEntryLength;
+    return kind == CollectionKind::Works ? kMaxPackedWorkLength : kMaxPackedShelfLength;
 }
 
 std::size_t maxFileSize(CollectionKind kind) {
@@ -187,7 +185,8 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
     image.capacity = getI16(bytes, 4);
     image.growth = getI16(bytes, 6);
     if (image.count < 0 || image.count > kMaxFileEntries) {
-        report("count " + std::to_string(image.count) + " outside 0 to 16379");
+        report("count " + std::to_string(image.count) + " outside 0 to " +
+               std::to_string(kMaxFileEntries));
         return false;
     }
     image.entries.reserve(static_cast<std::size_t>(image.count));

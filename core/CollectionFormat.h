@@ -18,7 +18,7 @@ namespace katalox {
 enum class CollectionKind { Works, Shelves };
 
 constexpr int kStreamTypeNumber = 1000;
-constexpr int kMaxFileEntries = 16379;
+constexpr int kMaxFileEntries = SortedTextCollection::kMaxUsedEntries;
 
 // Longest entry a file of that kind may hold: a packed work (593) or shelf (41).
 std::size_t maxEntryLength(CollectionKind kind);

@@ -1,5 +1,6 @@
 #include "core/ShelfList.h"
 
+#include "core/FixedText.h"
 #include "core/TextCompare.h"
 #include "core/WorkRecord.h"
 
@@ -9,16 +10,12 @@
 namespace katalox {
 namespace {
 
+// A piece's text ends at a terminator inside it, as it would in a C string.
 void copyPiece(char* dst, std::size_t width, std::string_view piece) {
-    piece = piece.substr(0, piece.find('\0'));
-    const std::size_t n = piece.size() < width - 1 ? piece.size() : width - 1;
-    std::memcpy(dst, piece.data(), n);
-    std::memset(dst + n, 0, width - n);
+    setFixedText(dst, width, piece.substr(0, piece.find('\0')));
 }
-
-std::string_view text(const char* field, std::size_t width) {
-    const void* z = std::memchr(field, 0, width);
-    return {field, z ? static_cast<std::size_t>(static_cast<const char*>(z) - field) : width};
+template <std::size_t N> void copyPiece(char (&dst)[N], std::string_view piece) {
+    copyPiece(dst, N, piece);
 }
 
 int parseNumber(std::string_view s) {
@@ -44,24 +41,23 @@ void ShelfRecord::clear() {
 }
 
 std::string packShelf(const ShelfRecord& r) {
-    std::string out(text(r.Name, sizeof r.Name));
+    std::string out(fixedText(r.Name));
     out.push_back(kFieldSeparator);
-    out.append(text(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung));
+    out.append(fixedText(r.Kurzbezeichnung));
     out.push_back(kFieldSeparator);
-    out.append(text(r.LetzteNummer, sizeof r.LetzteNummer));
+    out.append(fixedText(r.LetzteNummer));
     return out;
 }
 
 void unpackShelf(std::string_view packed, ShelfRecord& r) {
     r.clear();
     char* fields[] = {r.Name, r.Kurzbezeichnung, r.LetzteNummer};
-    const std::size_t widths[] = {sizeof r.Name, sizeof r.Kurzbezeichnung, sizeof r.LetzteNummer};
     std::size_t start = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < kShelfFieldCount; ++k) {
         std::size_t end = packed.find(kFieldSeparator, start);
         if (end == std::string_view::npos)
             end = packed.size();
-        copyPiece(fields[k], widths[k], packed.substr(start, end - start));
+        copyPiece(fields[k], kShelfFieldWidths[k], packed.substr(start, end - start));
         if (end == packed.size())
             break;
         start = end + 1;
@@ -71,9 +67,9 @@ void unpackShelf(std::string_view packed, ShelfRecord& r) {
 ShelfRecord makeShelf(std::string_view name, std::string_view code, std::string_view number) {
     ShelfRecord r;
     r.clear();
-    copyPiece(r.Name, sizeof r.Name, name);
-    copyPiece(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung, code);
-    copyPiece(r.LetzteNummer, sizeof r.LetzteNummer, number);
+    copyPiece(r.Name, name);
+    copyPiece(r.Kurzbezeichnung, code);
+    copyPiece(r.LetzteNummer, number);
     return r;
 }
 
@@ -119,7 +115,7 @@ void ShelfList::renameShelf(std::string_view newName, std::string_view oldName) 
         return;
     ShelfRecord r;
     unpackShelf(m_shelves->at(index), r);
-    copyPiece(r.Name, sizeof r.Name, newName);
+    copyPiece(r.Name, newName);
     m_shelves->removeAt(index);
     m_shelves->insert(packShelf(r));
 }
@@ -131,7 +127,7 @@ int ShelfList::findShelfIndex(std::string_view name) const {
     ShelfRecord r;
     for (int i = 0; i < m_shelves->count(); ++i) {
         unpackShelf(m_shelves->at(i), r);
-        if (compareTextNoCase(text(r.Name, sizeof r.Name), name) == 0)
+        if (compareTextNoCase(fixedText(r.Name), name) == 0)
             return i;
     }
     return -1;
@@ -145,8 +141,8 @@ bool ShelfList::shelfExists(std::string_view name, std::string_view code) const 
     ShelfRecord r;
     for (const std::string& entry : *m_shelves) {
         unpackShelf(entry, r);
-        if (compareTextNoCase(text(r.Name, sizeof r.Name), name) == 0 ||
-            compareTextNoCase(text(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung), code) == 0)
+        if (compareTextNoCase(fixedText(r.Name), name) == 0 ||
+            compareTextNoCase(fixedText(r.Kurzbezeichnung), code) == 0)
             return true;
     }
     return false;
@@ -162,8 +158,8 @@ std::string ShelfList::shelfNameForCode(std::string_view code) const {
         ShelfRecord r;
         for (const std::string& entry : *m_shelves) {
             unpackShelf(entry, r);
-            if (text(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung) == code)
-                return std::string(text(r.Name, sizeof r.Name));
+            if (fixedText(r.Kurzbezeichnung) == code)
+                return std::string(fixedText(r.Name));
         }
     }
     return "hallo";
@@ -181,8 +177,8 @@ ShelfList::ShelfCode ShelfList::takeShelfCode(std::string_view name) const {
     }
     ShelfRecord r;
     unpackShelf(entry, r);
-    result.code = std::string(text(r.Kurzbezeichnung, sizeof r.Kurzbezeichnung));
-    result.number = parseNumber(text(r.LetzteNummer, sizeof r.LetzteNummer));
+    result.code = std::string(fixedText(r.Kurzbezeichnung));
+    result.number = parseNumber(fixedText(r.LetzteNummer));
     result.valid = true;
     return result;
 }
@@ -193,7 +189,7 @@ Status ShelfList::setShelfNumber(int number, std::string_view name) {
         return Status::ShelfError;
     ShelfRecord r;
     unpackShelf(m_shelves->at(index), r);
-    copyPiece(r.LetzteNummer, sizeof r.LetzteNummer, std::to_string(number));
+    copyPiece(r.LetzteNummer, std::to_string(number));
     m_shelves->removeAt(index);
     m_shelves->insert(packShelf(r));
     return Status::Ok;
@@ -206,7 +202,7 @@ void ShelfList::fillShelfNames(SortedTextCollection& target) const {
     ShelfRecord r;
     for (const std::string& entry : *m_shelves) {
         unpackShelf(entry, r);
-        target.insert(std::string(text(r.Name, sizeof r.Name)));
+        target.insert(std::string(fixedText(r.Name)));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FieldWidths.h"
 #include "core/SortedTextCollection.h"
 #include "core/Status.h"
 
@@ -11,9 +12,9 @@ namespace katalox {
 
 // One shelf: three zero-terminated Windows-1252 texts in fixed widths.
 struct ShelfRecord {
-    char Name[31];
-    char Kurzbezeichnung[3];
-    char LetzteNummer[8];
+    char Name[fieldWidth(ShelfField::Name)];
+    char Kurzbezeichnung[fieldWidth(ShelfField::Kurzbezeichnung)];
+    char LetzteNummer[fieldWidth(ShelfField::LetzteNummer)];
 
     void clear();
 };
@@ -28,7 +29,7 @@ ShelfRecord makeShelf(std::string_view name, std::string_view code, std::string_
 // shelf strings, in name order.
 class ShelfList {
 public:
-    static constexpr int kMaxShelves = 16379;
+    static constexpr int kMaxShelves = SortedTextCollection::kMaxUsedEntries;
 
     bool newShelfList();
     bool releaseShelfList();

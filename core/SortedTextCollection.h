@@ -14,6 +14,8 @@ namespace katalox {
 class SortedTextCollection {
 public:
     static constexpr int kMaxEntries = 16380;
+    // The catalogue, the shelf list and the library files use one entry less.
+    static constexpr int kMaxUsedEntries = kMaxEntries - 1;
     static constexpr int kDefaultCapacity = 10;
     static constexpr int kDefaultGrowth = 5;
 

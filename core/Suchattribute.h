@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/FieldWidths.h"
+#include "core/FixedText.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -11,30 +14,28 @@ namespace katalox {
 // terminator). All but Regal arrive trimmed of blanks; Regal holds a shelf
 // name as the shelf list spells it, or nothing.
 struct Suchattribute {
-    char Autor1[61];
-    char Autor2[61];
-    char Titelwort[61];
-    char Schlagwort1[61];
-    char Schlagwort2[61];
-    char Jahr[6];
-    char Herausgeber[61];
-    char Signatur[10];
-    char Regal[31];
+    char Autor1[criterionWidth(Criterion::Autor1)];
+    char Autor2[criterionWidth(Criterion::Autor2)];
+    char Titelwort[criterionWidth(Criterion::Titelwort)];
+    char Schlagwort1[criterionWidth(Criterion::Schlagwort1)];
+    char Schlagwort2[criterionWidth(Criterion::Schlagwort2)];
+    char Jahr[criterionWidth(Criterion::Jahr)];
+    char Herausgeber[criterionWidth(Criterion::Herausgeber)];
+    char Signatur[criterionWidth(Criterion::Signatur)];
+    char Regal[criterionWidth(Criterion::Regal)];
 
     void clear() { std::memset(this, 0, sizeof(*this)); }
 };
+static_assert(sizeof(Suchattribute) == 5 * 61 + 6 + 61 + 10 + 31, "the criteria take 413 bytes");
 
 // The text of a criterion up to its terminator, never past its last byte.
 template <std::size_t N> std::string_view criterionText(const char (&field)[N]) {
-    const void* z = std::memchr(field, 0, N);
-    return {field, z ? static_cast<std::size_t>(static_cast<const char*>(z) - field) : N};
+    return fixedText(field);
 }
 
 // Copies text into a criterion, cut to N - 1 characters, zero-filled behind.
 template <std::size_t N> void setCriterion(char (&field)[N], std::string_view text) {
-    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(field, text.data(), n);
-    std::memset(field + n, 0, N - n);
+    setFixedText(field, text);
 }
 
 } // namespace katalox

@@ -11,15 +11,12 @@ WorkFields WorkFields::fromRecord(const WorkRecord& record) {
 
 namespace {
 
-constexpr std::array<std::size_t, kWorkFieldCount> kMostCharacters = {
-    sizeof(WorkRecord::Autoren) - 1,     sizeof(WorkRecord::Titel) - 1,
-    sizeof(WorkRecord::Jahr) - 1,        sizeof(WorkRecord::Ort) - 1,
-    sizeof(WorkRecord::Verlag) - 1,      sizeof(WorkRecord::Herausgeber) - 1,
-    sizeof(WorkRecord::Schlagworte) - 1, sizeof(WorkRecord::Bemerkung) - 1,
-    sizeof(WorkRecord::Band) - 1,        sizeof(WorkRecord::Auflage) - 1,
-    sizeof(WorkRecord::Jahrgang) - 1,    sizeof(WorkRecord::Heftnummer) - 1,
-    sizeof(WorkRecord::Seiten) - 1,      sizeof(WorkRecord::Signatur) - 1,
-};
+constexpr std::array<std::size_t, kWorkFieldCount> kMostCharacters = [] {
+    std::array<std::size_t, kWorkFieldCount> most{};
+    for (std::size_t k = 0; k < most.size(); ++k)
+        most[k] = mostCharacters(static_cast<WorkField>(k));
+    return most;
+}();
 
 } // namespace
 

@@ -1,39 +1,24 @@
 #include "core/WorkRecord.h"
 
 #include "core/CharClass.h"
+#include "core/FixedText.h"
 
+#include <array>
 #include <cstring>
 
 namespace katalox {
 namespace {
 
-struct FieldSlot {
-    std::size_t offset;
-    std::size_t width;
+// Where each field starts in the record.
+constexpr std::array<std::size_t, kWorkFieldCount> kOffsets = {
+    offsetof(WorkRecord, Autoren),     offsetof(WorkRecord, Titel),
+    offsetof(WorkRecord, Jahr),        offsetof(WorkRecord, Ort),
+    offsetof(WorkRecord, Verlag),      offsetof(WorkRecord, Herausgeber),
+    offsetof(WorkRecord, Schlagworte), offsetof(WorkRecord, Bemerkung),
+    offsetof(WorkRecord, Band),        offsetof(WorkRecord, Auflage),
+    offsetof(WorkRecord, Jahrgang),    offsetof(WorkRecord, Heftnummer),
+    offsetof(WorkRecord, Seiten),      offsetof(WorkRecord, Signatur),
 };
-
-constexpr std::array<FieldSlot, kWorkFieldCount> kSlots = {{
-    {offsetof(WorkRecord, Autoren), 61},
-    {offsetof(WorkRecord, Titel), 61},
-    {offsetof(WorkRecord, Jahr), 6},
-    {offsetof(WorkRecord, Ort), 61},
-    {offsetof(WorkRecord, Verlag), 61},
-    {offsetof(WorkRecord, Herausgeber), 61},
-    {offsetof(WorkRecord, Schlagworte), 61},
-    {offsetof(WorkRecord, Bemerkung), 181},
-    {offsetof(WorkRecord, Band), 6},
-    {offsetof(WorkRecord, Auflage), 6},
-    {offsetof(WorkRecord, Jahrgang), 6},
-    {offsetof(WorkRecord, Heftnummer), 6},
-    {offsetof(WorkRecord, Seiten), 6},
-    {offsetof(WorkRecord, Signatur), 11},
-}};
-
-// Length of a field's text, never past its last byte even without terminator.
-std::size_t boundedLength(const char* p, std::size_t width) {
-    const void* z = std::memchr(p, 0, width);
-    return z ? static_cast<std::size_t>(static_cast<const char*>(z) - p) : width;
-}
 
 } // namespace
 
@@ -52,29 +37,20 @@ const char* fieldName(WorkField f) {
     return kNames[static_cast<std::size_t>(f)];
 }
 
-std::size_t fieldWidth(WorkField f) {
-    return kSlots[static_cast<std::size_t>(f)].width;
-}
-
 char* fieldData(WorkRecord& r, WorkField f) {
-    return reinterpret_cast<char*>(&r) + kSlots[static_cast<std::size_t>(f)].offset;
+    return reinterpret_cast<char*>(&r) + kOffsets[static_cast<std::size_t>(f)];
 }
 
 const char* fieldData(const WorkRecord& r, WorkField f) {
-    return reinterpret_cast<const char*>(&r) + kSlots[static_cast<std::size_t>(f)].offset;
+    return reinterpret_cast<const char*>(&r) + kOffsets[static_cast<std::size_t>(f)];
 }
 
 std::string_view fieldText(const WorkRecord& r, WorkField f) {
-    const char* p = fieldData(r, f);
-    return {p, boundedLength(p, fieldWidth(f))};
+    return fixedText(fieldData(r, f), fieldWidth(f));
 }
 
 void setField(WorkRecord& r, WorkField f, std::string_view text) {
-    char* p = fieldData(r, f);
-    const std::size_t width = fieldWidth(f);
-    const std::size_t n = text.size() < width - 1 ? text.size() : width - 1;
-    std::memcpy(p, text.data(), n);
-    std::memset(p + n, 0, width - n);
+    setFixedText(fieldData(r, f), fieldWidth(f), text);
 }
 
 std::string packWork(const WorkRecord& r) {
@@ -117,7 +93,7 @@ std::string_view signaturOfPacked(std::string_view packed) {
     std::string_view piece = packed.substr(start);
     piece = piece.substr(0, piece.find(kFieldSeparator));
     piece = piece.substr(0, piece.find('\0'));
-    return piece.substr(0, fieldWidth(WorkField::Signatur) - 1);
+    return piece.substr(0, mostCharacters(WorkField::Signatur));
 }
 
 void trimField(char* field, int lastIndex) {
@@ -128,11 +104,15 @@ void trimField(char* field, int lastIndex) {
         ++lead;
     if (lead > 0) {
         const std::size_t len =
-            boundedLength(field + lead, static_cast<std::size_t>(lastIndex + 1 - lead));
+            fixedText(field + lead, static_cast<std::size_t>(lastIndex + 1 - lead)).size();
         std::memmove(field, field + lead, len);
         // Zeros behind the text, as after unpacking, so equal texts give equal records.
         std::memset(field + len, 0, static_cast<std::size_t>(lastIndex + 1) - len);
     }
+}
+
+void trimField(WorkRecord& r, WorkField f) {
+    trimField(fieldData(r, f), lastIndex(f));
 }
 
 bool hasLetterOrDigit(const char* text, int lastIndex) {

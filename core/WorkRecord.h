@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "core/FieldWidths.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,47 +14,27 @@ constexpr char kFieldSeparator = '\x08';
 // One work: fourteen zero-terminated Windows-1252 texts in fixed widths
 // (the widths count the terminator).
 struct WorkRecord {
-    char Autoren[61];
-    char Titel[61];
-    char Jahr[6];
-    char Ort[61];
-    char Verlag[61];
-    char Herausgeber[61];
-    char Schlagworte[61];
-    char Bemerkung[181];
-    char Band[6];
-    char Auflage[6];
-    char Jahrgang[6];
-    char Heftnummer[6];
-    char Seiten[6];
-    char Signatur[11];
+    char Autoren[fieldWidth(WorkField::Autoren)];
+    char Titel[fieldWidth(WorkField::Titel)];
+    char Jahr[fieldWidth(WorkField::Jahr)];
+    char Ort[fieldWidth(WorkField::Ort)];
+    char Verlag[fieldWidth(WorkField::Verlag)];
+    char Herausgeber[fieldWidth(WorkField::Herausgeber)];
+    char Schlagworte[fieldWidth(WorkField::Schlagworte)];
+    char Bemerkung[fieldWidth(WorkField::Bemerkung)];
+    char Band[fieldWidth(WorkField::Band)];
+    char Auflage[fieldWidth(WorkField::Auflage)];
+    char Jahrgang[fieldWidth(WorkField::Jahrgang)];
+    char Heftnummer[fieldWidth(WorkField::Heftnummer)];
+    char Seiten[fieldWidth(WorkField::Seiten)];
+    char Signatur[fieldWidth(WorkField::Signatur)];
 
     void clear();
     bool operator==(const WorkRecord& other) const;
 };
 static_assert(sizeof(WorkRecord) == 594, "the work record is 594 bytes");
+static_assert(kMaxPackedWorkLength == 593, "the longest packed work has 593 characters");
 
-enum class WorkField {
-    Autoren,
-    Titel,
-    Jahr,
-    Ort,
-    Verlag,
-    Herausgeber,
-    Schlagworte,
-    Bemerkung,
-    Band,
-    Auflage,
-    Jahrgang,
-    Heftnummer,
-    Seiten,
-    Signatur,
-};
-constexpr int kWorkFieldCount = 14;
-constexpr std::size_t kMaxPackedWorkLength = 593;
-
-// Width in bytes (terminator included) and storage of field k in record order.
-std::size_t fieldWidth(WorkField f);
 // The field's German name as the record has it ("Autoren", ..., "Signatur").
 const char* fieldName(WorkField f);
 char* fieldData(WorkRecord& r, WorkField f);
@@ -71,6 +52,7 @@ std::string_view signaturOfPacked(std::string_view packed);
 
 // Removes blanks (0x20 only) at both ends of the text in a field, in place.
 void trimField(char* field, int lastIndex);
+void trimField(WorkRecord& r, WorkField f);
 // True when the text holds a letter or digit at positions 0..lastIndex before
 // its terminator.
 bool hasLetterOrDigit(const char* text, int lastIndex);

@@ -1,5 +1,6 @@
 #include "dialogs/RegalAbbauenDialog.h"
 
+#include "core/FieldWidths.h"
 #include "platform/SortedComboBox.h"
 #include "platform/Windows1252.h"
 #include "ui_REGAL_ABBAUEN.h"
@@ -32,17 +33,12 @@ void RegalAbbauenDialog::openWithList(QComboBox* list) {
 }
 
 std::string RegalAbbauenDialog::selectedName() const {
-    return toWindows1252(m_list->currentText()).substr(0, 30);
+    return toWindows1252(m_list->currentText()).substr(0, mostCharacters(ShelfField::Name));
 }
 
 void RegalAbbauenDialog::accept() {
     m_chosenName = selectedName();
     QDialog::accept();
-}
-
-void RegalAbbauenDialog::reject() {
-    m_cancelled = true;
-    QDialog::reject();
 }
 
 } // namespace katalox

@@ -25,11 +25,9 @@ public:
                        QWidget* parent);
     ~RegalAbbauenDialog() override;
 
-    bool cancelled() const { return m_cancelled; }
     const std::string& chosenName() const { return m_chosenName; }
 
     void accept() override;
-    void reject() override;
 
 protected:
     // For derived dialogs that build their own form around the list 4501.
@@ -49,7 +47,6 @@ private:
     std::string m_shelfSelection;
     std::string m_chosenName;
     QComboBox* m_list = nullptr;
-    bool m_cancelled = false;
 };
 
 } // namespace katalox

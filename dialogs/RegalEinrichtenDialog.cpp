@@ -67,7 +67,6 @@ void RegalEinrichtenDialog::accept() {
 }
 
 void RegalEinrichtenDialog::reject() {
-    m_cancelled = true;
     releaseFields();
     QDialog::reject();
 }

@@ -24,7 +24,6 @@ public:
     RegalEinrichtenDialog(ShelfList& shelves, QWidget* parent);
     ~RegalEinrichtenDialog() override;
 
-    bool cancelled() const { return m_cancelled; }
     const std::string& name() const { return m_name; }
     const std::string& code() const { return m_code; }
     // The shelf-name list made after the shelf was created (empty before).
@@ -47,7 +46,6 @@ private:
     std::unique_ptr<SortedTextCollection> m_shelfNames;
     std::string m_shelfSelection;
     ShelfRecord m_shelf{};
-    bool m_cancelled = false;
 };
 
 } // namespace katalox

@@ -49,7 +49,7 @@ void RegalUmbenennenDialog::accept() {
 
 void RegalUmbenennenDialog::reject() {
     m_ui->edit4500->setCheckOnLeave(false);
-    RegalAbbauenDialog::reject();
+    QDialog::reject();
 }
 
 } // namespace katalox

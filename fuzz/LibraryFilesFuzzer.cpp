@@ -3,9 +3,9 @@
 // endian) giving the length of the works file, the works file, then the rest
 // as the shelves file.
 #include "core/LibraryFiles.h"
-#include "core/MemoryFileSystem.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/ToolSupport.h"
 
 #include <cstdint>

@@ -16,9 +16,10 @@ namespace katalox {
 
 class FileSystem;
 
-// What the editing, library-file, shelf and go-to commands need from the main
-// window: the state of the open library it owns and the routines that show it.
-// The main window implements it; tests implement it with plain members.
+// What the command handlers (WorkCommands, LibraryFileCommands, ShelfCommands,
+// BrowseCommands, PrintCommands) need from the main window: the state of the
+// open library it owns and the routines that show it. The main window
+// implements it; tests implement it with plain members (FakeHost).
 class CommandHost {
 public:
     virtual ~CommandHost() = default;
@@ -56,8 +57,8 @@ public:
     virtual void updateCommands() = 0;
     // Moves the keyboard focus to the control with that number (900 ...).
     virtual void focusControl(int id) = 0;
-    // Command 304: the first work with its status, fields and focus.
-    virtual void showFirstWork() = 0;
+    // Closes the main window; its close check may keep it open.
+    virtual void closeWindow() = 0;
 };
 
 } // namespace katalox

@@ -1,14 +1,15 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/BrowseCommands.h"
 #include "mainwindow/BrowseScrollBar.h"
-#include "mainwindow/CommandParts.h"
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/LibraryFileCommands.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/WorkForm.h"
 
-#include "core/Signatur.h"
 #include "platform/AppSetup.h"
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
+#include "platform/PrinterObject.h"
 #include "platform/SortedComboBox.h"
 #include "platform/Windows1252.h"
 
@@ -60,37 +61,6 @@ void drawTextInBox(QPainter& p, const int (&box)[4], QPoint pos, const QString& 
     drawTextAt(p, pos, text);
     p.restore();
 }
-
-// States of updateCommands, in the order NoShelves, ShelvesNoWorks, Works,
-// Works16350: 1 on, 0 off, -1 keeps the state it has.
-struct CommandRow {
-    int command;
-    std::array<int, 4> state;
-};
-
-constexpr std::array<CommandRow, 21> kCommandRows = {{
-    {command::NeueBibliothek, {-1, -1, 1, 1}},
-    {command::BibliothekOeffnen, {-1, -1, 1, 1}},
-    {command::BibliothekSpeichern, {1, 1, 1, 1}},
-    {command::Drucken, {0, 0, 1, 1}},
-    {command::DruckerInstallieren, {-1, -1, 1, 1}},
-    {command::Listen, {0, 0, 1, 1}},
-    {command::UeberProgramm, {-1, -1, 1, 1}},
-    {command::Beenden, {-1, -1, 1, 1}},
-    {command::Anlegen, {0, 1, 1, 0}},
-    {command::Einfuegen, {0, 1, 1, 1}},
-    {command::Loeschen, {0, 0, 1, 1}},
-    {command::Suchen, {0, 0, 1, 1}},
-    {command::RegalEinrichten, {1, 1, 1, 1}},
-    {command::RegalAbbauen, {0, 1, 1, 1}},
-    {command::RegalUmbenennen, {0, 1, 1, 1}},
-    {command::Vorwaerts, {0, 0, 1, 1}},
-    {command::Zurueck, {0, 0, 1, 1}},
-    {command::GeheZu, {0, 0, 1, 1}},
-    {command::ErstesWerk, {0, 0, 1, 1}},
-    {command::LetztesWerk, {0, 0, 1, 1}},
-    {command::Hilfe, {0, 0, 0, 0}},
-}};
 
 // An invisible object over a painted text, so that assistive technology can
 // read what is shown there.
@@ -178,12 +148,20 @@ void ClientArea::paintEvent(QPaintEvent*) {
 
 // --- construction -----------------------------------------------------------
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringTable::load()) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_strings(StringTable::load()),
+      m_printer(std::make_unique<PrinterObject>()),
+      m_commands(std::make_unique<CommandDispatcher>(*this, *m_printer)) {
     setObjectName(QStringLiteral("BUCHWART  V 2.2"));
     setWindowTitle(QStringLiteral("BUCHWART  V 2.2"));
     setAccessibleName(windowTitle());
-    buildMenu(); // loads the text resources, and with them the icons
-    // Of the two icons of the resources the main window shows the first.
+    // The menu items show the states of their commands.
+    m_commands->addStateListener([this](int command, bool enabled) {
+        if (QAction* action = commandAction(command))
+            action->setEnabled(enabled);
+    });
+    buildMenu(); // loads the text resources, and with them the icon
+    // The window shows ICON1, the only icon of the resources.
     setWindowIcon(QIcon(QStringLiteral(":/icons/ICON1.png")));
     m_work.clear();
     move(0, 0);
@@ -193,30 +171,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_strings(StringT
     setCentralWidget(m_client);
     buildControls(m_client);
     installKeys();
-
-    setCommandHandler(command::Beenden, [this] { close(); });
-    setCommandHandler(command::Vorwaerts, [this] { browse(&Catalogue::nextWork); });
-    setCommandHandler(command::Zurueck, [this] { browse(&Catalogue::previousWork); });
-    setCommandHandler(command::ErstesWerk, [this] { browse(&Catalogue::firstWork); });
-    setCommandHandler(command::LetztesWerk, [this] { browse(&Catalogue::lastWork); });
-
-    installCommandParts(*this);
     updateAccessibleTexts();
 }
 
-MainWindow::~MainWindow() {
-    // Parts go in the reverse order of their coming: later ones may use earlier ones.
-    while (!m_parts.empty())
-        m_parts.pop_back();
-}
-
-void MainWindow::keepPart(std::shared_ptr<void> part) {
-    m_parts.push_back(std::move(part));
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::openLibraryFile(const QString& worksFile) {
-    if (m_libraryOpener)
-        m_libraryOpener(QFileInfo(worksFile).absoluteFilePath());
+    LibraryFileCommands(*this).openLibrary(QFileInfo(worksFile).absoluteFilePath());
 }
 
 void MainWindow::buildMenu() {
@@ -248,10 +209,12 @@ void MainWindow::buildMenu() {
                 break;
             QAction* action = popup->addAction(e.text);
             action->setObjectName(QString::number(e.command));
-            action->setEnabled(!e.grayed);
             const int number = e.command;
-            connect(action, &QAction::triggered, this, [this, number] { execute(number); });
+            connect(action, &QAction::triggered, this,
+                    [this, number] { m_commands->execute(number); });
             m_actions[e.command] = action;
+            // The resource's mark is the command's state until updateCommands.
+            m_commands->setEnabled(number, !e.grayed);
             break;
         }
         }
@@ -270,11 +233,11 @@ void MainWindow::buildControls(QWidget* client) {
         QWidget* widget = nullptr;
         if (f.id == control::Bemerkung) {
             m_remark = new MultiLineEdit(client);
-            m_remark->setLimit(f.limit);
+            m_remark->setLimit(editLimit(f.field));
             widget = m_remark;
         } else {
             auto* edit = new FieldEdit(client);
-            edit->setMaxLength(f.limit);
+            edit->setMaxLength(editLimit(f.field));
             if (f.filter == layout::Filter::Letters)
                 edit->setCharSet(CharSet::letterSet());
             else if (f.filter == layout::Filter::Digits)
@@ -345,7 +308,7 @@ void MainWindow::installKeys() {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setObjectName(QStringLiteral("key-%1").arg(number));
         const int n = number;
-        connect(shortcut, &QShortcut::activated, this, [this, n] { execute(n); });
+        connect(shortcut, &QShortcut::activated, this, [this, n] { m_commands->execute(n); });
     }
 }
 
@@ -390,28 +353,15 @@ void MainWindow::showWork() {
 }
 
 void MainWindow::readWork() {
-    for (const layout::Field& f : layout::kFields) {
-        const QString text =
-            f.id == control::Bemerkung ? m_remark->fieldText() : m_fields[f.id]->text();
-        std::string bytes = toWindows1252(text);
-        if (bytes.size() > static_cast<std::size_t>(f.limit))
-            bytes.resize(static_cast<std::size_t>(f.limit));
-        setField(m_work, f.field, bytes);
-    }
+    readFieldTexts(m_work, [this](const layout::Field& f) {
+        return toWindows1252(f.id == control::Bemerkung ? m_remark->fieldText()
+                                                        : m_fields[f.id]->text());
+    });
 }
 
 void MainWindow::fillShelfField() {
     SortedTextCollection& names = shelfNames();
-    m_library.shelves.fillShelfNames(names);
-    if (!names.empty()) {
-        const std::string_view signatur = fieldText(m_work, WorkField::Signatur);
-        int index = -1;
-        if (hasLetterOrDigit(signatur))
-            index = names.indexOf(m_library.shelves.shelfNameForCode(shelfCodeOf(signatur)));
-        // A call number whose code names no shelf (only a foreign file holds
-        // one) selects the first shelf.
-        m_shelfChoice.selection = names.at(index >= 0 ? index : 0);
-    }
+    chooseShelf(m_library.shelves, m_work, names, m_shelfChoice.selection);
 
     QStringList items;
     for (const std::string& name : names)
@@ -431,8 +381,8 @@ void MainWindow::showStatus(int code) {
 
 std::string MainWindow::selectedShelfName() {
     std::string name = toWindows1252(m_shelfCombo->currentText());
-    if (name.size() > 30)
-        name.resize(30);
+    if (name.size() > mostCharacters(ShelfField::Name))
+        name.resize(mostCharacters(ShelfField::Name));
     return name;
 }
 
@@ -496,95 +446,24 @@ void MainWindow::updateAccessibleTexts() {
 
 // --- browsing -----------------------------------------------------------------------
 
-void MainWindow::browse(Status (Catalogue::*step)(WorkRecord&)) {
-    const Status status = (m_library.catalogue.*step)(m_work);
-    showStatus(status);
-    showWork();
-    focusControl(control::Autoren);
-}
-
 void MainWindow::scrollBarMoved() {
-    const auto position = m_library.catalogue.cataloguePosition();
-    if (position.count != 0) {
-        const Status status = m_library.catalogue.gotoWork(m_work, m_scrollBar->sliderPosition());
-        showStatus(status);
-        showWork();
-    }
-    focusControl(control::Autoren);
+    BrowseCommands(*this).scrolledTo(m_scrollBar->sliderPosition());
 }
 
 // --- command enabling --------------------------------------------------------------
 
 void MainWindow::updateCommands() {
-    const int shelves = m_library.shelves.shelfCount();
     const int works = m_library.catalogue.cataloguePosition().count;
-    int column = 0;
-    if (shelves == 0) {
-        m_commandState = CommandState::NoShelves;
-        column = 0;
-    } else if (works == 0) {
-        m_commandState = CommandState::ShelvesNoWorks;
-        column = 1;
-    } else if (works == 16350) {
-        m_commandState = CommandState::Works16350;
-        column = 3;
-    } else {
-        m_commandState = CommandState::Works;
-        column = 2;
-    }
-    if (column >= 2)
+    const CommandState state = commandStateFor(m_library.shelves.shelfCount(), works);
+    if (state == CommandState::Works || state == CommandState::Works16350)
         m_scrollBar->setRange(1, works);
     else
         m_scrollBar->setRange(0, 0);
-    for (const CommandRow& row : kCommandRows) {
-        const int state = row.state[static_cast<std::size_t>(column)];
-        if (state >= 0)
-            setCommandEnabled(row.command, state == 1);
-    }
+    m_commands->enter(state);
     menuBar()->update();
     // A full repaint draws the status line without a status text.
     m_statusText.clear();
     refreshPaintedTexts();
-}
-
-void MainWindow::setCommandEnabled(int command, bool enabled) {
-    if (QAction* action = commandAction(command))
-        action->setEnabled(enabled);
-    for (const CommandStateListener& listener : m_listeners)
-        listener(command, enabled);
-}
-
-void MainWindow::addCommandStateListener(CommandStateListener listener) {
-    m_listeners.push_back(std::move(listener));
-}
-
-// --- commands ------------------------------------------------------------------------
-
-void MainWindow::setCommandHandler(int command, CommandHandler handler) {
-    m_handlers[command] = std::move(handler);
-}
-
-bool MainWindow::hasCommandHandler(int command) const {
-    return m_handlers.count(command) != 0;
-}
-
-void MainWindow::execute(int command) {
-    if (isCommandEnabled(command))
-        perform(command);
-}
-
-void MainWindow::perform(int command) {
-    const auto it = m_handlers.find(command);
-    if (it == m_handlers.end())
-        return;
-    // A copy: the handler may replace itself.
-    const CommandHandler handler = it->second;
-    handler();
-}
-
-bool MainWindow::isCommandEnabled(int command) const {
-    const QAction* action = commandAction(command);
-    return action != nullptr && action->isEnabled();
 }
 
 QAction* MainWindow::commandAction(int command) const {
@@ -595,7 +474,7 @@ QAction* MainWindow::commandAction(int command) const {
 // --- window events ---------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_closeCheck && !m_closeCheck()) {
+    if (!m_commands->closeCheck()) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/TextResources.h"
@@ -13,7 +14,6 @@
 
 #include <QMainWindow>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +28,7 @@ namespace katalox {
 class ClientArea;
 class FieldEdit;
 class MultiLineEdit;
+class PrinterObject;
 
 // The data exchanged with the shelf combobox 914: the names of all shelves
 // (none until a library is created or opened; dialogs may share the list) and
@@ -42,11 +43,10 @@ struct ShelfChoice {
 // combobox, the browse scroll bar, the status line and the menu MENU_1.
 //
 // It owns the state of the open library and hands it to the command handlers
-// (as their CommandHost), which plug in with setCommandHandler (one per command
-// number) and setCloseCheck; menu items, toolbar buttons and browse keys all
-// arrive at execute(). The handlers refresh the window with showWork,
-// showStatus and updateCommands, as the browse commands here do. The
-// constructor installs the handlers of the other parts (CommandParts.cpp).
+// as their CommandHost. Menu items, keys and toolbar buttons send their command
+// number to commands(), the one dispatcher, which runs the handler the command
+// table names (CommandTable.cpp); the handlers refresh the window with
+// showWork, showStatus and updateCommands.
 class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
@@ -100,8 +100,8 @@ public:
     std::string selectedShelfName() override;
     // Moves the keyboard focus to a control (900, ...).
     void focusControl(int id) override;
-    // Command 304.
-    void showFirstWork() override { perform(command::ErstesWerk); }
+    // Command 107 and the system menu's Close: the close check decides.
+    void closeWindow() override { close(); }
 
     QWidget* controlWidget(int id) const;
     FieldEdit* fieldEdit(int id) const;
@@ -119,40 +119,17 @@ public:
     void refreshPaintedTexts();
 
     // --- commands -----------------------------------------------------------------
-    using CommandHandler = std::function<void()>;
-    // The handler of a command number (replaces an earlier one).
-    void setCommandHandler(int command, CommandHandler handler);
-    bool hasCommandHandler(int command) const;
-    // A command from the menu, a toolbar button or a key: runs its handler when
-    // the command is enabled; commands without handler do nothing.
-    void execute(int command);
-    // Runs the handler whatever the command's state, for a command that
-    // performs another ("&Neue Bibliothek" performs "&Anlegen").
-    void perform(int command);
-    bool isCommandEnabled(int command) const;
+    // The dispatcher of the command numbers: a toolbar button sends its number
+    // with commands().execute(number), learns its state from isEnabled and
+    // follows it with addStateListener, as the menu items do.
+    CommandDispatcher& commands() { return *m_commands; }
+    const CommandDispatcher& commands() const { return *m_commands; }
     QAction* commandAction(int command) const;
-
-    enum class CommandState { Start, NoShelves, ShelvesNoWorks, Works, Works16350 };
-    CommandState commandState() const { return m_commandState; }
-
-    // Told the state of every command that updateCommands sets, so that the
-    // toolbar buttons follow the menu items.
-    using CommandStateListener = std::function<void(int command, bool enabled)>;
-    void addCommandStateListener(CommandStateListener listener);
-
-    // Asked before the window closes (107, the system menu, Alt+F4); true
-    // lets it close. Without a check the window closes.
-    using CloseCheck = std::function<bool()>;
-    void setCloseCheck(CloseCheck check) { m_closeCheck = std::move(check); }
-
-    // Keeps an object of a part (its command handlers, a printer) alive as
-    // long as the window.
-    void keepPart(std::shared_ptr<void> part);
+    // The printer object for printer selection, made from the default printer.
+    PrinterObject& printer() { return *m_printer; }
 
     // Opens a works file as "Bibliothek &Öffnen" does once the file is chosen:
     // the program's start argument (the desktop passes a .KXB file so).
-    using LibraryOpener = std::function<void(const QString& worksFile)>;
-    void setLibraryOpener(LibraryOpener opener) { m_libraryOpener = std::move(opener); }
     void openLibraryFile(const QString& worksFile);
 
 signals:
@@ -170,9 +147,7 @@ private:
     void buildMenu();
     void buildControls(QWidget* client);
     void installKeys();
-    void browse(Status (Catalogue::*step)(WorkRecord&));
     void scrollBarMoved();
-    void setCommandEnabled(int command, bool enabled);
     void updateAccessibleTexts();
 
     Library m_library;
@@ -186,7 +161,8 @@ private:
 
     StringTable m_strings;
     QString m_statusText;
-    CommandState m_commandState = CommandState::Start;
+    std::unique_ptr<PrinterObject> m_printer;
+    std::unique_ptr<CommandDispatcher> m_commands;
 
     ClientArea* m_client = nullptr;
     std::map<int, FieldEdit*> m_fields;
@@ -199,11 +175,6 @@ private:
     QLabel* m_signaturObject = nullptr;
 
     std::map<int, QAction*> m_actions;
-    std::map<int, CommandHandler> m_handlers;
-    std::vector<CommandStateListener> m_listeners;
-    CloseCheck m_closeCheck;
-    LibraryOpener m_libraryOpener;
-    std::vector<std::shared_ptr<void>> m_parts;
 };
 
 } // namespace katalox

@@ -17,40 +17,32 @@ struct Field {
     int id;
     WorkField field;
     QRect geometry; // pixels of the client area
-    int limit;      // characters accepted (the record field holds one more)
     Filter filter;
     const char* label; // UTF-8
 };
 
 inline const std::array<Field, 13> kFields = {{
-    {control::Autoren, WorkField::Autoren, {180, 100, 440, 25}, 59, Filter::Letters, "Autoren:"},
-    {control::Titel, WorkField::Titel, {180, 130, 440, 25}, 59, Filter::Any, "Titel:"},
+    {control::Autoren, WorkField::Autoren, {180, 100, 440, 25}, Filter::Letters, "Autoren:"},
+    {control::Titel, WorkField::Titel, {180, 130, 440, 25}, Filter::Any, "Titel:"},
     {control::Herausgeber,
      WorkField::Herausgeber,
      {180, 160, 310, 25},
-     59,
      Filter::Letters,
      "Herausgeber:"},
-    {control::Jahr, WorkField::Jahr, {575, 160, 45, 25}, 4, Filter::Digits, "Jahr:"},
-    {control::Ort, WorkField::Ort, {180, 190, 310, 25}, 59, Filter::Letters, "Ort:"},
-    {control::Auflage, WorkField::Auflage, {575, 190, 45, 25}, 4, Filter::Digits, "Auflage:"},
-    {control::Verlag, WorkField::Verlag, {180, 220, 310, 25}, 59, Filter::Letters, "Verlag:"},
-    {control::Band, WorkField::Band, {575, 220, 45, 25}, 4, Filter::Digits, "Band:"},
-    {control::Heftnummer,
-     WorkField::Heftnummer,
-     {320, 250, 45, 25},
-     4,
-     Filter::Digits,
-     "Heft-Nr.:"},
-    {control::Jahrgang, WorkField::Jahrgang, {445, 250, 45, 25}, 4, Filter::Digits, "Jahrgang:"},
-    {control::Seiten, WorkField::Seiten, {575, 250, 45, 25}, 4, Filter::Digits, "Seiten:"},
+    {control::Jahr, WorkField::Jahr, {575, 160, 45, 25}, Filter::Digits, "Jahr:"},
+    {control::Ort, WorkField::Ort, {180, 190, 310, 25}, Filter::Letters, "Ort:"},
+    {control::Auflage, WorkField::Auflage, {575, 190, 45, 25}, Filter::Digits, "Auflage:"},
+    {control::Verlag, WorkField::Verlag, {180, 220, 310, 25}, Filter::Letters, "Verlag:"},
+    {control::Band, WorkField::Band, {575, 220, 45, 25}, Filter::Digits, "Band:"},
+    {control::Heftnummer, WorkField::Heftnummer, {320, 250, 45, 25}, Filter::Digits, "Heft-Nr.:"},
+    {control::Jahrgang, WorkField::Jahrgang, {445, 250, 45, 25}, Filter::Digits, "Jahrgang:"},
+    {control::Seiten, WorkField::Seiten, {575, 250, 45, 25}, Filter::Digits, "Seiten:"},
     {control::Schlagworte,
      WorkField::Schlagworte,
      {180, 310, 440, 25},
-     59,
      Filter::Letters,
      "Schlagworte:"},
-    {control::Bemerkung, WorkField::Bemerkung, {180, 340, 440, 60}, 179, Filter::Any, "Bemerkung:"},
+    {control::Bemerkung, WorkField::Bemerkung, {180, 340, 440, 60}, Filter::Any, "Bemerkung:"},
 }};
 
 // The order in which showWork fills the fields.

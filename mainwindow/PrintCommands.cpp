@@ -7,19 +7,6 @@
 
 namespace katalox {
 
-bool PrintCommands::dispatch(int command) {
-    switch (command) {
-    case command::Drucken:
-        drucken();
-        return true;
-    case command::DruckerInstallieren:
-        druckerInstallieren();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void PrintCommands::drucken() {
     PrintContext context = m_context;
     if (!context.owner)

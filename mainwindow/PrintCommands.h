@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mainwindow/Commands.h"
 #include "printing/PrintJob.h"
 
 namespace katalox {
@@ -16,9 +15,6 @@ public:
     // owner, when empty, is the host's window.
     PrintCommands(CommandHost& host, PrinterObject& printer, PrintContext context = {})
         : m_host(host), m_printer(printer), m_context(std::move(context)) {}
-
-    // Runs the command when it is one of the above; false for any other number.
-    bool dispatch(int command);
 
     void drucken();
     void druckerInstallieren();

@@ -1,47 +1,20 @@
 #include "platform/QtPrinterDevice.h"
 
+#include "platform/CupsQueue.h"
+#include "platform/Windows1252.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStringDecoder>
 #include <QTemporaryFile>
 
-#include <array>
 #include <cstdio>
-
-#include <cups/cups.h>
 
 namespace katalox {
 
 namespace {
-
-// Windows-1252 to UTF-16, one table for the hot text path.
-const std::array<char16_t, 256>& windows1252Table() {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        QStringDecoder decode("windows-1252");
-        for (int c = 0; c < 256; ++c) {
-            const char byte = static_cast<char>(c);
-            const QString s = decode(QByteArrayView(&byte, 1));
-            t[static_cast<std::size_t>(c)] = s.isEmpty() ? u'?' : s.at(0).unicode();
-        }
-        return t;
-    }();
-    return table;
-}
-
-// Windows-1252 to QString through the table: the printouts draw over a
-// million texts for a full catalogue.
-QString deviceText(std::string_view text) {
-    const auto& table = windows1252Table();
-    QString s(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (const char c : text)
-        *out++ = QChar(table[static_cast<unsigned char>(c)]);
-    return s;
-}
 
 // The faces the printouts name, as the fonts that stand in for them here.
 QString familyFor(const std::string& face) {
@@ -146,7 +119,7 @@ void QtPrinterDevice::selectDefaultFont() {
 void QtPrinterDevice::textOut(int x, int y, std::string_view text) {
     if (!m_docActive || documentDropped())
         return;
-    const QString s = deviceText(text);
+    const QString s = fromWindows1252(text);
     if (m_escapement == 0) {
         m_painter.drawText(QPointF(x, y + m_ascent), s);
     } else {
@@ -173,7 +146,7 @@ bool QtPrinterDevice::startDoc(std::string_view documentName) {
     if (m_docActive)
         return false;
     resetDropped();
-    m_documentName = deviceText(documentName);
+    m_documentName = fromWindows1252(documentName);
     // The pages are spooled into a file beside the output (or in the temporary
     // folder for a queue) so that a dropped document never shows up.
     const QString folder =
@@ -229,28 +202,10 @@ bool QtPrinterDevice::endDoc() {
         if (delivered)
             m_spool->setAutoRemove(false);
     } else if (painted) {
-        delivered = submitToCups(m_spool->fileName(), m_documentName);
+        delivered = sendToCupsQueue(m_cupsQueue, m_spool->fileName(), m_documentName);
     }
     m_spool.reset();
     return delivered;
-}
-
-bool QtPrinterDevice::submitToCups(const QString& pdfPath, const QString& title) {
-    const QByteArray queue = m_cupsQueue.toLocal8Bit();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
-    if (!dest)
-        return false;
-    // The queue's own defaults (lpoptions) go with the job, as lp sends them.
-    cups_option_t* options = nullptr;
-    int count = 0;
-    for (int i = 0; i < dest->num_options; ++i)
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
-    const int job =
-        cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(pdfPath).constData(),
-                       title.toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
-    return job > 0;
 }
 
 void QtPrinterDevice::dropDocument() {

@@ -18,7 +18,8 @@ namespace katalox {
 // The printer device on Qt: every page is painted with QPainter into a PDF at
 // 300 device units per inch (so the fixed pixel values of the layouts keep
 // their size on paper). The PDF either becomes the output file or is handed
-// to a CUPS queue when the document ends; a dropped document leaves nothing.
+// to a CUPS queue (CupsQueue.h) when the document ends; a dropped document
+// leaves nothing.
 class QtPrinterDevice : public PrinterDevice {
 public:
     static constexpr int kResolution = 300;
@@ -52,7 +53,6 @@ protected:
 private:
     QtPrinterDevice(const QString& outputPath, const QString& cupsQueue, const QPageSize& page);
     void useFont(const QFont& font, int cellHeight, int escapement);
-    bool submitToCups(const QString& pdfPath, const QString& title);
 
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;

@@ -1,7 +1,7 @@
 #include "core/LibraryFiles.h"
-#include "core/FaultyFileSystem.h"
-#include "core/MemoryFileSystem.h"
 #include "core/Signatur.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include "tests/support/CoreTestSupport.h"
 

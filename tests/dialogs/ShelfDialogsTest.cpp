@@ -112,7 +112,6 @@ TEST_F(ShelfDialogs, EinrichtenRefusesIncompleteOrTakenInput) {
             d.cancel();
         });
         EXPECT_EQ(runModal(dialog), QDialog::Rejected);
-        EXPECT_TRUE(dialog.cancelled());
         EXPECT_EQ(shelves.shelfCount(), 2);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].owner, &dialog);
@@ -144,7 +143,6 @@ TEST_F(ShelfDialogs, EinrichtenCreatesTheShelfWithNumberZeroAndANewNameList) {
         d.ok();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
-    EXPECT_FALSE(dialog.cancelled());
     ASSERT_EQ(shelves.shelfCount(), 3);
     // the name as typed, blanks included; the code in capitals
     EXPECT_EQ(shelves.collection()->at(0), std::string(" Alte Drucke\bAD\b0"));
@@ -162,7 +160,6 @@ TEST_F(ShelfDialogs, EinrichtenCancelChangesNothing) {
         d.cancel();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Rejected);
-    EXPECT_TRUE(dialog.cancelled());
     EXPECT_EQ(shelves.shelfCount(), 2);
 }
 
@@ -182,15 +179,13 @@ TEST_F(ShelfDialogs, AbbauenOpensWithTheFirstNameAndHandsBackTheChoice) {
         d.ok();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
-    EXPECT_FALSE(dialog.cancelled());
     EXPECT_EQ(dialog.chosenName(), "Romane");
 }
 
-TEST_F(ShelfDialogs, AbbauenCancelSetsTheCancelledFlag) {
+TEST_F(ShelfDialogs, AbbauenCancelIsRejectedWithoutAChoice) {
     RegalAbbauenDialog dialog(names, "", nullptr);
     dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) { d.cancel(); });
-    runModal(dialog);
-    EXPECT_TRUE(dialog.cancelled());
+    EXPECT_EQ(runModal(dialog), QDialog::Rejected);
     EXPECT_TRUE(dialog.chosenName().empty());
 }
 
@@ -218,8 +213,7 @@ TEST_F(ShelfDialogs, UmbenennenRefusesAMissingOrTakenNameIncludingItsOwnInAnothe
             EXPECT_EQ(focused(d), "4500");
             d.cancel();
         });
-        runModal(dialog);
-        EXPECT_TRUE(dialog.cancelled());
+        EXPECT_EQ(runModal(dialog), QDialog::Rejected);
         EXPECT_EQ(shelves.findShelfIndex("Kunst"), 0);
     }
 }
@@ -236,7 +230,6 @@ TEST_F(ShelfDialogs, UmbenennenKeepsCodeAndLastNumber) {
         d.ok();
     });
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
-    EXPECT_FALSE(dialog.cancelled());
     EXPECT_FALSE(shelves.shelfNameExists("Romane"));
     const auto shelf = shelves.takeShelfCode("Belletristik");
     EXPECT_EQ(shelf.code, "RO");

@@ -1,6 +1,6 @@
 #include "tests/mainwindow/TestLibrary.h"
 
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/LibraryFileCommands.h"
 
 #include "platform/FieldEdit.h"
 #include "tests/support/ScriptedSeams.h"
@@ -53,7 +53,7 @@ TEST(Browse, CommandsStopAtBothEndsWithTheirStatus) {
          QStringLiteral("Werk: 3 / 3   ")},
     };
     for (const Step& s : steps) {
-        w.execute(s.command);
+        w.commands().execute(s.command);
         EXPECT_EQ(shownAutor(w), s.autor) << s.command;
         EXPECT_EQ(w.statusText(), s.status) << s.command;
         EXPECT_EQ(w.positionText(), s.position) << s.command;
@@ -65,14 +65,14 @@ TEST(Browse, CommandsStopAtBothEndsWithTheirStatus) {
 TEST(Browse, TypedTextIsReplacedWithoutAQuestion) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(2));
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::ErstesWerk);
     typeInto(w.fieldEdit(901), QStringLiteral(" geändert"));
-    w.execute(command::LetztesWerk);
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::LetztesWerk);
+    w.commands().execute(command::ErstesWerk);
     EXPECT_EQ(w.fieldEdit(901)->text(), QStringLiteral("Titel"));
     // At an end nothing is loaded, and the unchanged record is shown again.
     typeInto(w.fieldEdit(901), QStringLiteral(" neu"));
-    w.execute(command::Zurueck);
+    w.commands().execute(command::Zurueck);
     EXPECT_EQ(w.fieldEdit(901)->text(), QStringLiteral("Titel"));
     EXPECT_EQ(w.library().catalogue.cataloguePosition().count, 2);
 }
@@ -85,7 +85,7 @@ TEST(Browse, EachCommandMovesTheFocusToAutoren) {
     for (int c :
          {command::ErstesWerk, command::Vorwaerts, command::Zurueck, command::LetztesWerk}) {
         w.controlWidget(904)->setFocus();
-        w.execute(c);
+        w.commands().execute(c);
         EXPECT_EQ(QApplication::focusWidget(), w.controlWidget(900)) << c;
     }
 }
@@ -175,7 +175,7 @@ TEST(Browse, ClickingTheScrollBarWithOneWorkOrNoneStillNotifies) {
 TEST(Browse, DraggingTheThumbFollowsItAndReleasingEndsThere) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(5));
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::ErstesWerk);
     QScrollBar* bar = w.browseScrollBar();
     bar->setSliderDown(true);
     bar->setSliderPosition(3); // while dragging
@@ -230,7 +230,7 @@ TEST(Browse, ANewEmptyLibraryShowsZeroOfZero) {
 
 TEST(Browse, WithoutACatalogueTheCommandsReportNoLibrary) {
     MainWindow w;
-    w.perform(command::Vorwaerts);
+    w.commands().perform(command::Vorwaerts);
     EXPECT_EQ(w.statusText(), QStringLiteral("Keine Bibliothek geöffnet"));
 }
 
@@ -238,14 +238,14 @@ TEST(Browse, TheStatusTextStaysUntilTheNextFullRepaint) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(2));
     w.show();
-    w.execute(command::LetztesWerk);
-    w.execute(command::Vorwaerts);
+    w.commands().execute(command::LetztesWerk);
+    w.commands().execute(command::Vorwaerts);
     EXPECT_EQ(w.statusText(), kEnd);
     w.showWork();
     EXPECT_EQ(w.statusText(), kEnd);
     w.updateCommands();
     EXPECT_EQ(w.statusText(), QString());
-    w.execute(command::Vorwaerts);
+    w.commands().execute(command::Vorwaerts);
     w.resize(800, 600);
     QApplication::processEvents();
     EXPECT_EQ(w.statusText(), QString());

@@ -19,7 +19,7 @@ const std::vector<int> kAllCommands = {101, 102, 103, 104, 105, 106, 107, 108, 2
 std::set<int> enabledCommands(const MainWindow& w) {
     std::set<int> on;
     for (int c : kAllCommands) {
-        if (w.isCommandEnabled(c))
+        if (w.commands().isEnabled(c))
             on.insert(c);
     }
     return on;
@@ -39,20 +39,18 @@ TEST(CommandState, FollowsTheNumbersOfShelvesAndWorks) {
         const char* name;
         int shelves;
         int works;
-        MainWindow::CommandState state;
+        CommandState state;
         std::set<int> enabled;
         int rangeMax;
     };
     const std::set<int> works =
         with(kAlways, {103, 104, 105, 201, 202, 203, 204, 401, 402, 403, 301, 302, 303, 304, 305});
-    std::set<int> works16350 = works;
-    works16350.erase(201);
     const Case cases[] = {
-        {"no shelves", 0, 0, MainWindow::CommandState::NoShelves, with(kAlways, {103, 401}), 0},
-        {"shelves, no works", 2, 0, MainWindow::CommandState::ShelvesNoWorks,
+        {"no shelves", 0, 0, CommandState::NoShelves, with(kAlways, {103, 401}), 0},
+        {"shelves, no works", 2, 0, CommandState::ShelvesNoWorks,
          with(kAlways, {103, 201, 202, 401, 402, 403}), 0},
-        {"one work", 1, 1, MainWindow::CommandState::Works, works, 1},
-        {"three works", 2, 3, MainWindow::CommandState::Works, works, 3},
+        {"one work", 1, 1, CommandState::Works, works, 1},
+        {"three works", 2, 3, CommandState::Works, works, 3},
     };
     for (const Case& c : cases) {
         MainWindow w;
@@ -64,15 +62,16 @@ TEST(CommandState, FollowsTheNumbersOfShelvesAndWorks) {
         for (TestWork& t : list)
             t.shelf = "Regal A";
         std::map<int, bool> told;
-        w.addCommandStateListener([&told](int command, bool enabled) { told[command] = enabled; });
+        w.commands().addStateListener(
+            [&told](int command, bool enabled) { told[command] = enabled; });
         giveLibrary(w, shelves, list);
-        EXPECT_EQ(w.commandState(), c.state) << c.name;
+        EXPECT_EQ(w.commands().state(), c.state) << c.name;
         EXPECT_EQ(enabledCommands(w), c.enabled) << c.name;
         EXPECT_EQ(w.browseScrollBar()->minimum(), c.rangeMax == 0 ? 0 : 1) << c.name;
         EXPECT_EQ(w.browseScrollBar()->maximum(), c.rangeMax) << c.name;
         // The toolbar hook hears every command the state sets, as the menu shows it.
         for (const auto& [command, enabled] : told)
-            EXPECT_EQ(enabled, w.isCommandEnabled(command)) << c.name << " " << command;
+            EXPECT_EQ(enabled, w.commands().isEnabled(command)) << c.name << " " << command;
         for (int command :
              {103, 104, 105, 201, 202, 203, 204, 301, 302, 303, 304, 305, 401, 402, 403, 409})
             EXPECT_EQ(told.count(command), 1u) << c.name << " " << command;
@@ -82,9 +81,12 @@ TEST(CommandState, FollowsTheNumbersOfShelvesAndWorks) {
 TEST(CommandState, ExactlyAtWork16350AnlegenIsGrayed) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(16350));
-    EXPECT_EQ(w.commandState(), MainWindow::CommandState::Works16350);
-    EXPECT_FALSE(w.isCommandEnabled(command::Anlegen));
-    EXPECT_TRUE(w.isCommandEnabled(command::Einfuegen));
+    EXPECT_EQ(w.commands().state(), CommandState::Works16350);
+    EXPECT_FALSE(w.commands().isEnabled(command::Anlegen));
+    EXPECT_TRUE(w.commands().isEnabled(command::Einfuegen));
+    std::set<int> works16350 =
+        with(kAlways, {103, 104, 105, 202, 203, 204, 401, 402, 403, 301, 302, 303, 304, 305});
+    EXPECT_EQ(enabledCommands(w), works16350);
     EXPECT_EQ(w.browseScrollBar()->maximum(), 16350);
 
     // One work more (as a file can hold) enables it again.
@@ -95,25 +97,25 @@ TEST(CommandState, ExactlyAtWork16350AnlegenIsGrayed) {
     w.library().catalogue.markNewWork();
     ASSERT_EQ(w.library().catalogue.storeWork(extra), Status::Ok);
     w.updateCommands();
-    EXPECT_EQ(w.commandState(), MainWindow::CommandState::Works);
-    EXPECT_TRUE(w.isCommandEnabled(command::Anlegen));
+    EXPECT_EQ(w.commands().state(), CommandState::Works);
+    EXPECT_TRUE(w.commands().isEnabled(command::Anlegen));
 
     // One work less too.
     w.library().catalogue.deleteCurrentWork(w.currentWork());
     w.library().catalogue.deleteCurrentWork(w.currentWork());
     w.updateCommands();
     EXPECT_EQ(w.library().catalogue.cataloguePosition().count, 16349);
-    EXPECT_TRUE(w.isCommandEnabled(command::Anlegen));
+    EXPECT_TRUE(w.commands().isEnabled(command::Anlegen));
 }
 
 TEST(CommandState, DeletingTheLastWorkReturnsToShelvesWithoutWorks) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(1));
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::ErstesWerk);
     w.library().catalogue.deleteCurrentWork(w.currentWork());
     w.updateCommands();
-    EXPECT_EQ(w.commandState(), MainWindow::CommandState::ShelvesNoWorks);
+    EXPECT_EQ(w.commands().state(), CommandState::ShelvesNoWorks);
     EXPECT_EQ(w.browseScrollBar()->maximum(), 0);
-    EXPECT_FALSE(w.isCommandEnabled(command::Vorwaerts));
-    EXPECT_FALSE(w.isCommandEnabled(command::Hilfe));
+    EXPECT_FALSE(w.commands().isEnabled(command::Vorwaerts));
+    EXPECT_FALSE(w.commands().isEnabled(command::Hilfe));
 }

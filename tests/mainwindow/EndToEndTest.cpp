@@ -35,7 +35,7 @@ struct Work {
 
 // Anlegen, the fields typed key by key, the shelf chosen, Einfügen.
 void enterWork(MainWindow& w, const Work& work) {
-    w.execute(command::Anlegen);
+    w.commands().execute(command::Anlegen);
     const std::pair<int, const char*> fields[] = {{900, work.autoren},
                                                   {901, work.titel},
                                                   {904, work.jahr},
@@ -45,7 +45,7 @@ void enterWork(MainWindow& w, const Work& work) {
         typeInto(w.fieldEdit(id), QString::fromUtf8(text));
     QComboBox* shelves = w.shelfCombo();
     shelves->setCurrentIndex(shelves->findText(QString::fromUtf8(work.shelf)));
-    w.execute(command::Einfuegen);
+    w.commands().execute(command::Einfuegen);
 }
 
 void goTo(MainWindow& w, const QString& signatur) {
@@ -54,7 +54,7 @@ void goTo(MainWindow& w, const QString& signatur) {
         d.type("3031", signatur);
         d.ok();
     });
-    w.execute(command::GeheZu);
+    w.commands().execute(command::GeheZu);
 }
 
 std::string signaturOf(MainWindow& w) {
@@ -75,9 +75,9 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
     w->show();
     shoot(*w, "0-start");
 
-    w->execute(command::NeueBibliothek);
+    w->commands().execute(command::NeueBibliothek);
     EXPECT_EQ(w->libraryTitle(), "BUECHER.KXB");
-    EXPECT_EQ(w->commandState(), MainWindow::CommandState::NoShelves);
+    EXPECT_EQ(w->commands().state(), CommandState::NoShelves);
     shoot(*w, "1-new-library");
 
     for (const auto& [name, code] : {std::pair{"Romane", "ro"}, std::pair{"Kunst", "ku"}}) {
@@ -87,10 +87,10 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
             d.type("4002", QString::fromUtf8(code));
             d.ok();
         });
-        w->execute(command::RegalEinrichten);
+        w->commands().execute(command::RegalEinrichten);
     }
     EXPECT_EQ(w->library().shelves.shelfCount(), 2);
-    EXPECT_EQ(w->commandState(), MainWindow::CommandState::ShelvesNoWorks);
+    EXPECT_EQ(w->commands().state(), CommandState::ShelvesNoWorks);
     shoot(*w, "2-two-shelves");
 
     const Work works[] = {
@@ -114,12 +114,12 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
     typeInto(w->fieldEdit(904), QStringLiteral("1725"));
     QComboBox* combo = w->shelfCombo();
     combo->setCurrentIndex(combo->findText(QStringLiteral("Kunst")));
-    w->execute(command::Einfuegen);
+    w->commands().execute(command::Einfuegen);
     enterWork(*w, works[3]);
     enterWork(*w, works[4]);
     EXPECT_EQ(w->library().catalogue.cataloguePosition().count, 5);
     EXPECT_EQ(w->newSignatures().count(), 5);
-    EXPECT_EQ(w->commandState(), MainWindow::CommandState::Works);
+    EXPECT_EQ(w->commands().state(), CommandState::Works);
     shoot(*w, "3-five-works");
 
     // Mann, Thomas (RO-2) moves to Kunst.
@@ -135,7 +135,7 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
         expectInfo(boxes, QStringLiteral("Vergessen Sie bitte nicht, die Signatur RO-2 vom Buch "
                                          "zu entfernen und das Buch mit der neue Signatur KU-3 "
                                          "zu versehen!"));
-        w->execute(command::Einfuegen);
+        w->commands().execute(command::Einfuegen);
     }
     EXPECT_EQ(signaturOf(*w), "KU-3");
     EXPECT_EQ(combo->currentText(), "Kunst");
@@ -151,7 +151,7 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
                        QStringLiteral("Löschen"), MessageAnswer::Yes);
         expectInfo(boxes, QStringLiteral("Vergessen Sie bitte nicht, die Buch-Etikette mit der "
                                          "Signatur RO-3 vom betreffenden Buch zu entfernen!"));
-        w->execute(command::Loeschen);
+        w->commands().execute(command::Loeschen);
     }
     EXPECT_EQ(w->library().catalogue.cataloguePosition().count, 4);
     shoot(*w, "5-deleted");
@@ -160,7 +160,7 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
     {
         ScriptedFileDialogs dialogs;
         dialogs.expectSaveAs(QStringLiteral("BUECHER.KXB"), folder + QStringLiteral("/Katalog"));
-        w->execute(command::BibliothekSpeichern);
+        w->commands().execute(command::BibliothekSpeichern);
     }
     const QString worksFile = folder + QStringLiteral("/Katalog.KXB");
     EXPECT_EQ(w->worksFileName(), worksFile);
@@ -186,10 +186,10 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
     {
         ScriptedFileDialogs dialogs;
         dialogs.expectOpen(QStringLiteral("*.KXB"), worksFile);
-        fresh->execute(command::BibliothekOeffnen);
+        fresh->commands().execute(command::BibliothekOeffnen);
     }
     EXPECT_EQ(fresh->libraryTitle(), "KATALOG.KXB");
-    EXPECT_EQ(fresh->commandState(), MainWindow::CommandState::Works);
+    EXPECT_EQ(fresh->commands().state(), CommandState::Works);
     shoot(*fresh, "7-opened-again");
 
     struct Expected {

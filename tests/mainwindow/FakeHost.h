@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/MemoryFileSystem.h"
 #include "mainwindow/CommandHost.h"
+#include "mainwindow/WorkForm.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@ namespace katalox::test {
 
 // The main window's state with plain members and its display routines reduced
 // to what the commands can observe: `fields` are the field edits, `combo` the
-// shelf combobox's selected text.
+// shelf combobox's selected text. Reading the fields and choosing the shelf go
+// through the main window's own routines (WorkForm.h).
 class FakeHost : public CommandHost {
 public:
     FakeHost() {
@@ -37,15 +39,10 @@ public:
     SortedTextCollection& newSignatures() override { return *newSigs; }
     void resetNewSignatures() override { newSigs = std::make_unique<SortedTextCollection>(); }
 
-    // The edits take one character less than the fields hold.
     void readWork() override {
-        const std::string signatur(fieldText(currentRecord, WorkField::Signatur));
-        for (int k = 0; k < 13; ++k) {
-            const auto f = static_cast<WorkField>(k);
-            const std::string_view t = fieldText(fields, f);
-            setField(currentRecord, f, t.substr(0, fieldWidth(f) - 2));
-        }
-        setField(currentRecord, WorkField::Signatur, signatur);
+        readFieldTexts(currentRecord, [this](const layout::Field& f) {
+            return std::string(fieldText(fields, f.field));
+        });
     }
     void showWork() override {
         ++showWorkCalls;
@@ -53,27 +50,13 @@ public:
         fillShelfField();
     }
     void fillShelfField() override {
-        lib.shelves.fillShelfNames(*names);
-        if (!names->empty()) {
-            if (hasLetterOrDigit(currentRecord.Signatur, 10)) {
-                const std::string name = lib.shelves.shelfNameForCode(
-                    fieldText(currentRecord, WorkField::Signatur).substr(0, 2));
-                const int i = names->indexOf(name);
-                selection = i >= 0 ? names->at(i) : names->at(0);
-            } else {
-                selection = names->at(0);
-            }
-        }
+        chooseShelf(lib.shelves, currentRecord, *names, selection);
         combo = selection;
     }
     void showStatus(Status s) override { statuses.push_back(s); }
     void updateCommands() override { ++updateCommandsCalls; }
     void focusControl(int id) override { focus = id; }
-    void showFirstWork() override {
-        showStatus(lib.catalogue.firstWork(currentRecord));
-        showWork();
-        focusControl(900);
-    }
+    void closeWindow() override { ++closeWindowCalls; }
 
     // Types a work into the field edits.
     void type(std::string_view autoren, std::string_view titel, std::string_view jahr,
@@ -101,6 +84,7 @@ public:
     std::vector<Status> statuses;
     int showWorkCalls = 0;
     int updateCommandsCalls = 0;
+    int closeWindowCalls = 0;
     int focus = 0;
 };
 

@@ -1,8 +1,10 @@
-#include "core/FaultyFileSystem.h"
 #include "core/LibraryFiles.h"
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/CommandDispatcher.h"
+#include "mainwindow/LibraryFileCommands.h"
 #include "platform/FileDialogs.h"
+#include "platform/PrinterObject.h"
 #include "tests/mainwindow/FakeHost.h"
+#include "tests/support/FaultyFileSystem.h"
 
 #include "tests/mainwindow/MessageScript.h"
 
@@ -51,7 +53,10 @@ void writeLibrary(MemoryFileSystem& fs, const std::string& worksFile,
 
 struct LibraryCommands : ::testing::Test {
     FakeHost host;
-    EditingCommands commands{host};
+    LibraryFileCommands commands{host};
+    // The commands as the menu sends them, through the command table.
+    PrinterObject noPrinter{""};
+    CommandDispatcher dispatcher{host, noPrinter};
     MemoryFileSystem& fs = host.memory;
 
     // The library /daten/ALT.KXB with two works, open and unmodified.
@@ -305,7 +310,7 @@ TEST_F(LibraryCommands, NewAndOpenStopWhenTheSaveTheyAskedForFails) {
         ScriptedMessageBoxes boxes;
         expectQuestion(boxes, saveQuestion("ALT.KXB"), "Speichern", MessageAnswer::Yes);
         expectStop(boxes, "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!", "FEHLER");
-        commands.dispatch(command);
+        EXPECT_TRUE(dispatcher.perform(command));
         EXPECT_EQ(host.works, "/daten/ALT.KXB");
         EXPECT_EQ(works(), 3);
         EXPECT_TRUE(host.modifiedFlag);

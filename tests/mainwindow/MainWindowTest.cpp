@@ -2,6 +2,7 @@
 
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
+#include "tests/mainwindow/MessageScript.h"
 #include "tests/support/ScriptedSeams.h"
 
 #include <QAccessible>
@@ -76,7 +77,7 @@ TEST(MainWindow, StartsAsTheEmptyCatalogueForm) {
     WorkRecord zero;
     zero.clear();
     EXPECT_TRUE(w.currentWork() == zero);
-    EXPECT_EQ(w.commandState(), MainWindow::CommandState::Start);
+    EXPECT_EQ(w.commands().state(), CommandState::Start);
 }
 
 TEST(MainWindow, MenuHoldsEveryItemOfMenu1) {
@@ -197,7 +198,7 @@ TEST(MainWindow, BemerkungTakesEnterAsALineBreakStoredAsCrLf) {
     MainWindow w;
     w.show();
     bool commandRan = false;
-    w.setCommandHandler(command::Einfuegen, [&] { commandRan = true; });
+    w.commands().addRunListener([&](int) { commandRan = true; });
     MultiLineEdit* remark = w.remarkEdit();
     remark->setFocus();
     QTest::keyClicks(remark, QStringLiteral("Erste Zeile"));
@@ -280,8 +281,8 @@ TEST(MainWindow, ShelfSelectionSurvivesAnEmptyShelfList) {
 TEST(MainWindow, PaintedTextsHaveAccessibleObjectsNamedAsShown) {
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(3));
-    w.perform(command::LetztesWerk);
-    w.perform(command::Vorwaerts);
+    w.commands().perform(command::LetztesWerk);
+    w.commands().perform(command::Vorwaerts);
     // What assistive technology reads: a static text named as shown.
     auto nameOf = [&w](const char* objectName) {
         auto* object = w.findChild<QLabel*>(QString::fromLatin1(objectName));
@@ -298,7 +299,7 @@ TEST(MainWindow, PaintedTextsHaveAccessibleObjectsNamedAsShown) {
     EXPECT_EQ(nameOf("Statustext"), QStringLiteral("Bibliotheksende erreicht"));
     EXPECT_EQ(nameOf("Bibliotheksname"), QStringLiteral("KUNST.KXB"));
     EXPECT_EQ(nameOf("Signatur"), QStringLiteral("RO-3"));
-    w.perform(command::Zurueck);
+    w.commands().perform(command::Zurueck);
     EXPECT_EQ(nameOf("Werkposition"), QStringLiteral("Werk: 2 / 3   "));
     EXPECT_EQ(nameOf("Statustext"), QString());
     EXPECT_EQ(nameOf("Signatur"), QStringLiteral("RO-2"));
@@ -307,16 +308,20 @@ TEST(MainWindow, PaintedTextsHaveAccessibleObjectsNamedAsShown) {
 TEST(MainWindow, CommandsRunTheirHandlersOnlyWhenEnabled) {
     MainWindow w;
     std::vector<int> ran;
-    for (int c : {command::Anlegen, command::NeueBibliothek})
-        w.setCommandHandler(c, [&ran, c] { ran.push_back(c); });
-    w.execute(command::Anlegen);        // grayed at the start
-    w.execute(command::NeueBibliothek); // enabled
-    w.perform(command::Anlegen);        // performed by another command
-    w.execute(command::Suchen);         // no handler yet
-    w.execute(command::Hilfe);          // never a handler
+    w.commands().addRunListener([&ran](int c) { ran.push_back(c); });
+    w.commands().execute(command::Anlegen); // grayed at the start
+    EXPECT_EQ(w.commands().state(), CommandState::Start) << "Anlegen would update the commands";
+    w.commands().execute(command::NeueBibliothek); // enabled
+    EXPECT_EQ(w.libraryNameText(), QStringLiteral("BUECHER.KXB"));
+    setField(w.currentWork(), WorkField::Titel, "getippt");
+    EXPECT_FALSE(w.commands().isEnabled(command::Anlegen)) << "a new library has no shelf";
+    EXPECT_TRUE(w.commands().perform(command::Anlegen)); // performed by another command
+    EXPECT_EQ(fieldText(w.currentWork(), WorkField::Titel), "");
+    w.commands().execute(command::Hilfe); // never a handler
+    EXPECT_FALSE(w.commands().perform(command::Hilfe));
     EXPECT_EQ(ran, (std::vector<int>{command::NeueBibliothek, command::Anlegen}));
-    EXPECT_TRUE(w.hasCommandHandler(command::Beenden));
-    EXPECT_FALSE(w.hasCommandHandler(command::Hilfe));
+    EXPECT_TRUE(w.commands().hasHandler(command::Beenden));
+    EXPECT_FALSE(w.commands().hasHandler(command::Hilfe));
 
     // The menu item sends its number to the same dispatcher.
     ran.clear();
@@ -324,28 +329,32 @@ TEST(MainWindow, CommandsRunTheirHandlersOnlyWhenEnabled) {
     EXPECT_EQ(ran, std::vector<int>{command::NeueBibliothek});
 }
 
+// The close check's save question, answered Abbrechen, keeps a modified
+// library's window open; answered Nein, it lets the window close.
 TEST(MainWindow, TheCloseCheckDecidesWhetherTheWindowCloses) {
     MainWindow w;
+    giveLibrary(w, {{"Romane", "RO"}}, {});
+    w.setModified(true);
     w.show();
-    int asked = 0;
-    bool allow = false;
-    w.setCloseCheck([&] {
-        ++asked;
-        return allow;
-    });
-    w.execute(command::Beenden);
+    const QString question =
+        QStringLiteral("Neu erfaßte bzw. geänderte Werke in die Bibliothek KUNST.KXB speichern?");
+    ScriptedMessageBoxes boxes;
+    for (MessageAnswer answer :
+         {MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::No})
+        expectQuestion(boxes, question, "Speichern", answer, MessageButtons::YesNoCancel);
+    w.commands().execute(command::Beenden);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.close()); // the system menu and Alt+F4 come this way
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(boxes.shown().size(), 2u);
     QApplication::setActiveWindow(&w);
     QTest::keyClick(w.controlWidget(900), Qt::Key_F4, Qt::AltModifier);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(boxes.shown().size(), 3u);
     EXPECT_TRUE(w.isVisible());
-    allow = true;
-    w.execute(command::Beenden);
+    w.commands().execute(command::Beenden);
+    EXPECT_EQ(boxes.shown().size(), 4u);
     EXPECT_FALSE(w.isVisible());
 
-    MainWindow plain; // no close check yet: it closes
+    MainWindow plain; // nothing to ask about: it closes
     plain.show();
     EXPECT_TRUE(plain.close());
 }
@@ -355,7 +364,7 @@ TEST(MainWindow, BrowseKeysDoNotTakeWhatTheEditsNeed) {
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(4));
     w.show();
     QApplication::setActiveWindow(&w);
-    w.perform(command::ErstesWerk);
+    w.commands().perform(command::ErstesWerk);
     QWidget* autoren = w.controlWidget(900);
     QTest::keyClick(autoren, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(w.positionText(), QStringLiteral("Werk: 2 / 4   "));
@@ -382,15 +391,15 @@ TEST(MainWindow, BrowseKeysDoNotTakeWhatTheEditsNeed) {
 TEST(MainWindow, TheLibraryCommandsArePluggedIn) {
     MainWindow w;
     w.show();
-    w.execute(command::NeueBibliothek);
+    w.commands().execute(command::NeueBibliothek);
     EXPECT_EQ(w.libraryNameText(), QStringLiteral("BUECHER.KXB"));
     EXPECT_EQ(w.positionText(), QStringLiteral("Werk: 0 / 0   "));
-    EXPECT_EQ(w.commandState(), MainWindow::CommandState::NoShelves);
-    EXPECT_TRUE(w.isCommandEnabled(command::BibliothekSpeichern));
-    EXPECT_TRUE(w.isCommandEnabled(command::RegalEinrichten));
-    EXPECT_FALSE(w.isCommandEnabled(command::RegalAbbauen));
+    EXPECT_EQ(w.commands().state(), CommandState::NoShelves);
+    EXPECT_TRUE(w.commands().isEnabled(command::BibliothekSpeichern));
+    EXPECT_TRUE(w.commands().isEnabled(command::RegalEinrichten));
+    EXPECT_FALSE(w.commands().isEnabled(command::RegalAbbauen));
     for (int c : {101, 102, 103, 106, 107, 201, 202, 203, 303, 401, 402, 403})
-        EXPECT_TRUE(w.hasCommandHandler(c)) << c;
+        EXPECT_TRUE(w.commands().hasHandler(c)) << c;
 }
 
 TEST(MainWindow, ShowsTheBookIcon) {

@@ -1,4 +1,5 @@
 #include "mainwindow/PrintCommands.h"
+#include "mainwindow/CommandDispatcher.h"
 #include "platform/PrinterObject.h"
 #include "printing/SignaturLabels.h"
 #include "tests/mainwindow/FakeHost.h"
@@ -28,6 +29,8 @@ struct PrintCommandsTest : ::testing::Test {
     RecordingFixture rec;
     PrinterObject printer{""};
     PrintCommands commands{host, printer, rec.context()};
+    // The commands as the menu sends them, through the command table.
+    CommandDispatcher dispatcher{host, printer, rec.context()};
 
     void SetUp() override {
         host.owner = &rec.owner;
@@ -84,7 +87,7 @@ TEST_F(PrintCommandsTest, ThreeChoicesWithoutNewLabelsFourWithThem) {
                                             "1042 Aktuelle Werk-Signatur"}));
         d.cancel();
     });
-    EXPECT_TRUE(commands.dispatch(command::Drucken));
+    EXPECT_TRUE(dispatcher.perform(command::Drucken));
     withNewLabel();
     dialogs.expect("DRUCKERW_WAHL", [&](DialogDriver& d) {
         EXPECT_TRUE(choicesAre(d, true));
@@ -97,7 +100,6 @@ TEST_F(PrintCommandsTest, ThreeChoicesWithoutNewLabelsFourWithThem) {
     commands.drucken();
     EXPECT_EQ(rec.printersMade, 0);
     EXPECT_EQ(host.newSigs->count(), 1); // cancel keeps the list
-    EXPECT_FALSE(commands.dispatch(105));
 }
 
 TEST_F(PrintCommandsTest, EachChoicePrintsItsPrintoutOfTheCopiedWork) {
@@ -204,18 +206,18 @@ TEST_F(PrintCommandsTest, LabelsStayListedWhenThePrintoutDidNotFinish) {
 
 TEST_F(PrintCommandsTest, PrinterSetupOnlyWithAUsablePrinter) {
     // No default printer: nothing happens (no dialog may come up).
-    commands.dispatch(command::DruckerInstallieren);
+    EXPECT_TRUE(dispatcher.perform(command::DruckerInstallieren));
 
     QTemporaryDir dir;
     PrinterObject pdf("Datei,PDF," + dir.filePath("x.pdf").toStdString());
     ASSERT_TRUE(pdf.usable());
-    PrintCommands withPrinter(host, pdf, rec.context());
+    CommandDispatcher withPrinter(host, pdf, rec.context());
     ScriptedDialogs dialogs;
     dialogs.expect("PRINTERSETUPB", [&](DialogDriver& d) {
         EXPECT_NE(qobject_cast<QPrintDialog*>(&d.dialog()), nullptr);
         EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Druckerinstallation"));
         d.dialog().reject();
     });
-    EXPECT_TRUE(withPrinter.dispatch(command::DruckerInstallieren));
+    EXPECT_TRUE(withPrinter.perform(command::DruckerInstallieren));
     EXPECT_EQ(rec.printersMade, 0); // setup prints nothing
 }

@@ -28,14 +28,14 @@ TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
     const ScopedPrinterProfile profile("Datei,PDF," + pdf.toStdString());
     MainWindow w;
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(7));
-    ASSERT_TRUE(w.isCommandEnabled(command::Drucken));
+    ASSERT_TRUE(w.commands().isEnabled(command::Drucken));
 
     ScriptedDialogs dialogs;
     dialogs.expect("DRUCK_WAHL", [](DialogDriver& d) {
         d.setChecked("1043", true);
         d.ok();
     });
-    w.execute(command::Drucken);
+    w.commands().execute(command::Drucken);
     EXPECT_EQ(test::pdfPageCount(pdf.toStdString()), 3); // seven works, three to a page
     EXPECT_TRUE(w.isEnabled());
 
@@ -47,7 +47,7 @@ TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
         d.setChecked("1044", true);
         d.ok();
     });
-    w.execute(command::Drucken);
+    w.commands().execute(command::Drucken);
     EXPECT_EQ(test::pdfPageCount(pdf.toStdString()), 2);
     EXPECT_TRUE(w.newSignatures().empty());
 }
@@ -65,11 +65,11 @@ TEST(PrintFromMainWindow, NoPrinterKeepsTheNewCallNumbers) {
         d.setChecked("1044", true);
         d.ok();
     });
-    w.execute(command::Drucken);
+    w.commands().execute(command::Drucken);
     EXPECT_EQ(w.newSignatures().count(), 1);
     EXPECT_TRUE(w.isEnabled());
     // Printer setup without a default printer does nothing (no dialog).
-    w.execute(command::DruckerInstallieren);
+    w.commands().execute(command::DruckerInstallieren);
 }
 
 // Through the real event loop: the choice dialog runs modally, OK starts the
@@ -112,7 +112,7 @@ TEST(PrintFromMainWindow, CancelButtonWorksWhileTheChoiceDialogIsModal) {
             }
     });
     user.start();
-    w.execute(command::Drucken);
+    w.commands().execute(command::Drucken);
     user.stop();
     installStrictSeams();
 

@@ -52,11 +52,11 @@ TEST(Screenshot, BoxesAndStatusLineAreDrawnAtTheirPixels) {
     EXPECT_EQ(clientPixel(w, start, {225, 415}), gray);
     EXPECT_EQ(clientPixel(w, start, {400, 424}), white);
 
-    w.execute(command::ErstesWerk);
+    w.commands().execute(command::ErstesWerk);
     setField(w.currentWork(), WorkField::Bemerkung, "Erstausgabe\r\nmit Widmung");
     w.showWork();
     w.fieldEdit(906)->setFieldText(QStringLiteral("3"));
-    w.execute(command::Zurueck);
+    w.commands().execute(command::Zurueck);
     w.fieldEdit(906)->setFieldText(QStringLiteral("3"));
     w.remarkEdit()->setFieldText(QStringLiteral("Erstausgabe\r\nmit Widmung"));
     shoot(w, "2-first-work");

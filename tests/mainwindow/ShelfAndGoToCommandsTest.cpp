@@ -1,4 +1,9 @@
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/BrowseCommands.h"
+#include "mainwindow/CommandDispatcher.h"
+#include "mainwindow/LibraryFileCommands.h"
+#include "mainwindow/ShelfCommands.h"
+#include "mainwindow/WorkCommands.h"
+#include "platform/PrinterObject.h"
 #include "tests/mainwindow/FakeHost.h"
 
 #include "tests/mainwindow/MessageScript.h"
@@ -11,12 +16,14 @@ using namespace katalox::testing;
 
 namespace {
 
-struct ShelfCommands : ::testing::Test {
+struct ShelfCommandsTest : ::testing::Test {
     FakeHost host;
-    EditingCommands commands{host};
+    ShelfCommands commands{host};
+    LibraryFileCommands files{host};
+    WorkCommands works{host};
     ScriptedDialogs dialogs;
 
-    void SetUp() override { commands.neueBibliothek(); }
+    void SetUp() override { files.neueBibliothek(); }
 
     void createShelf(const QString& name, const QString& code) {
         dialogs.expect("REGAL_EINRICHTEN", [=](DialogDriver& d) {
@@ -27,17 +34,17 @@ struct ShelfCommands : ::testing::Test {
         commands.regalEinrichten();
     }
     std::string insertWork(std::string_view autoren, std::string_view shelf) {
-        commands.anlegen();
+        works.anlegen();
         host.type(autoren, "Titel", "1990", "Ort", "Verlag");
         host.combo = std::string(shelf);
-        commands.einfuegen();
+        works.einfuegen();
         return std::string(fieldText(host.currentRecord, WorkField::Signatur));
     }
 };
 
 } // namespace
 
-TEST_F(ShelfCommands, EinrichtenAddsTheShelfAndMarksTheLibrary) {
+TEST_F(ShelfCommandsTest, EinrichtenAddsTheShelfAndMarksTheLibrary) {
     const int updates = host.updateCommandsCalls;
     createShelf("Romane", "RO");
     EXPECT_EQ(host.lib.shelves.shelfCount(), 1);
@@ -47,7 +54,7 @@ TEST_F(ShelfCommands, EinrichtenAddsTheShelfAndMarksTheLibrary) {
     EXPECT_TRUE(host.modifiedFlag);
 }
 
-TEST_F(ShelfCommands, EinrichtenCancelledChangesNothing) {
+TEST_F(ShelfCommandsTest, EinrichtenCancelledChangesNothing) {
     dialogs.expect("REGAL_EINRICHTEN", [](DialogDriver& d) { d.cancel(); });
     const int updates = host.updateCommandsCalls;
     commands.regalEinrichten();
@@ -57,7 +64,7 @@ TEST_F(ShelfCommands, EinrichtenCancelledChangesNothing) {
 }
 
 // The code is compared ignoring letter case: a work "ro-1" stands on RO.
-TEST_F(ShelfCommands, AbbauenRefusesAShelfThatHoldsAWork) {
+TEST_F(ShelfCommandsTest, AbbauenRefusesAShelfThatHoldsAWork) {
     createShelf("Romane", "RO");
     createShelf("Kunst", "KU");
     WorkRecord w;
@@ -81,7 +88,7 @@ TEST_F(ShelfCommands, AbbauenRefusesAShelfThatHoldsAWork) {
     EXPECT_EQ(boxes.shown().at(0).owner, host.owner);
 }
 
-TEST_F(ShelfCommands, AbbauenOfTheLastShelfLeavesNoShelves) {
+TEST_F(ShelfCommandsTest, AbbauenOfTheLastShelfLeavesNoShelves) {
     createShelf("Romane", "RO");
     host.modifiedFlag = false;
     dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) { d.ok(); });
@@ -91,7 +98,7 @@ TEST_F(ShelfCommands, AbbauenOfTheLastShelfLeavesNoShelves) {
     EXPECT_TRUE(host.modifiedFlag);
 }
 
-TEST_F(ShelfCommands, UmbenennenKeepsTheCallNumbersAndTheComboShowsTheNewName) {
+TEST_F(ShelfCommandsTest, UmbenennenKeepsTheCallNumbersAndTheComboShowsTheNewName) {
     createShelf("Romane", "RO");
     ASSERT_EQ(insertWork("Mann", "Romane"), "RO-1");
     host.modifiedFlag = false;
@@ -106,9 +113,11 @@ TEST_F(ShelfCommands, UmbenennenKeepsTheCallNumbersAndTheComboShowsTheNewName) {
     EXPECT_EQ(insertWork("Zola", "Belletristik"), "RO-2");
 }
 
-struct GeheZuCommand : ShelfCommands {
+struct GeheZuCommand : ShelfCommandsTest {
+    BrowseCommands browsing{host};
+
     void SetUp() override {
-        ShelfCommands::SetUp();
+        ShelfCommandsTest::SetUp();
         createShelf("Anfang", "AB");
         for (int i = 1; i <= 12; ++i)
             insertWork("Autor" + std::to_string(100 + i), "Anfang");
@@ -119,7 +128,7 @@ struct GeheZuCommand : ShelfCommands {
             d.type("3031", text);
             d.press(button);
         });
-        commands.geheZu();
+        browsing.geheZu();
     }
 };
 
@@ -154,9 +163,10 @@ TEST_F(GeheZuCommand, CancelOrAnEmptyTextOnlyRewritesTheFields) {
 
 TEST(UeberProgramm, RunsTheAboutBox) {
     FakeHost host;
-    EditingCommands commands(host);
+    PrinterObject noPrinter("");
+    CommandDispatcher dispatcher(host, noPrinter);
     ScriptedDialogs dialogs;
     dialogs.expect("ABOUTBOX", [](DialogDriver& d) { d.ok(); });
-    EXPECT_TRUE(commands.dispatch(106));
-    EXPECT_FALSE(commands.dispatch(301)) << "browsing is not handled here";
+    EXPECT_TRUE(dispatcher.perform(106));
+    EXPECT_EQ(host.updateCommandsCalls, 0) << "the about box changes nothing";
 }

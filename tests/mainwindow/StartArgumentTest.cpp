@@ -1,11 +1,12 @@
 // The works file named at start (katalox FILE.KXB, as the desktop entry
 // passes it) is opened through the program's own open routine.
 
+#include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/mainwindow/MessageScript.h"
 
-#include "core/LibraryFiles.h"
 #include "core/FileSystem.h"
+#include "core/LibraryFiles.h"
 #include "core/Signatur.h"
 #include "platform/FieldEdit.h"
 
@@ -60,7 +61,7 @@ TEST(StartArgument, OpensTheLibraryGivenAtStartAlsoByARelativeName) {
     EXPECT_EQ(window.libraryTitle(), "KUNST.KXB");
     EXPECT_EQ(window.library().catalogue.cataloguePosition().count, 2);
     EXPECT_EQ(window.fieldEdit(900)->text(), "Fontane, Theodor");
-    EXPECT_EQ(window.commandState(), MainWindow::CommandState::Works);
+    EXPECT_EQ(window.commands().state(), CommandState::Works);
 }
 
 TEST(StartArgument, FileThatCannotBeReadGetsTheOpenFailureMessage) {
@@ -80,7 +81,7 @@ TEST(StartArgument, FileThatCannotBeReadGetsTheOpenFailureMessage) {
         window.openLibraryFile(bad);
     }
     EXPECT_FALSE(window.library().catalogue.exists());
-    EXPECT_EQ(window.commandState(), MainWindow::CommandState::Start);
+    EXPECT_EQ(window.commands().state(), CommandState::Start);
 
     ScriptedMessageBoxes boxes;
     expectStop(boxes, QStringLiteral("Die Bibliothek FEHLT.KXB konnte nicht geöffnet werden!"),

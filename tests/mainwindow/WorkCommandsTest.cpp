@@ -1,4 +1,4 @@
-#include "mainwindow/EditingCommands.h"
+#include "mainwindow/WorkCommands.h"
 #include "tests/mainwindow/FakeHost.h"
 
 #include "tests/mainwindow/MessageScript.h"
@@ -27,9 +27,9 @@ QString moveReminder(const QString& from, const QString& to) {
 
 // A new library "BUECHER.KXB" with the shelves Anfang (AB) and Comics (CD, last
 // number 7).
-struct WorkCommands : ::testing::Test {
+struct WorkCommandsTest : ::testing::Test {
     FakeHost host;
-    EditingCommands commands{host};
+    WorkCommands commands{host};
 
     void SetUp() override {
         host.lib.catalogue.newCatalogue();
@@ -55,7 +55,7 @@ struct WorkCommands : ::testing::Test {
 
 } // namespace
 
-TEST_F(WorkCommands, AnlegenClearsTheFieldsAndMarksANewWork) {
+TEST_F(WorkCommandsTest, AnlegenClearsTheFieldsAndMarksANewWork) {
     insert("Mann");
     host.fields.Titel[0] = 'x';
     commands.anlegen();
@@ -70,7 +70,7 @@ TEST_F(WorkCommands, AnlegenClearsTheFieldsAndMarksANewWork) {
 }
 
 // The year rule comes first, then the required data, then the length of Jahr.
-TEST_F(WorkCommands, YearMustLieBetween1700And3000) {
+TEST_F(WorkCommandsTest, YearMustLieBetween1700And3000) {
     struct Case {
         const char* jahr;
         bool accepted;
@@ -95,7 +95,7 @@ TEST_F(WorkCommands, YearMustLieBetween1700And3000) {
     }
 }
 
-TEST_F(WorkCommands, MissingRequiredDataIsRefusedAfterTrimmingTheFields) {
+TEST_F(WorkCommandsTest, MissingRequiredDataIsRefusedAfterTrimmingTheFields) {
     struct Case {
         const char *autoren, *titel, *ort, *verlag;
     } const cases[] = {
@@ -125,12 +125,12 @@ TEST_F(WorkCommands, MissingRequiredDataIsRefusedAfterTrimmingTheFields) {
     }
 }
 
-TEST_F(WorkCommands, OptionalFieldsMayStayEmpty) {
+TEST_F(WorkCommandsTest, OptionalFieldsMayStayEmpty) {
     EXPECT_EQ(insert("Autor"), "AB-1");
     EXPECT_EQ(host.lastStatus(), Status::Ok);
 }
 
-TEST_F(WorkCommands, NewWorksAreNumberedPerShelfAndNumbersAreNeverReused) {
+TEST_F(WorkCommandsTest, NewWorksAreNumberedPerShelfAndNumbersAreNeverReused) {
     EXPECT_EQ(insert("Alpha"), "AB-1");
     EXPECT_EQ(insert("Beta"), "AB-2");
     EXPECT_EQ(insert("Gamma", "Comics"), "CD-8");
@@ -154,7 +154,7 @@ TEST_F(WorkCommands, NewWorksAreNumberedPerShelfAndNumbersAreNeverReused) {
     EXPECT_EQ(lastNumber("Anfang"), 3);
 }
 
-TEST_F(WorkCommands, AChosenShelfOtherThanTheFirstIsUsedAlthoughTheComboIsRewritten) {
+TEST_F(WorkCommandsTest, AChosenShelfOtherThanTheFirstIsUsedAlthoughTheComboIsRewritten) {
     commands.anlegen();
     host.type("Autor", "Titel", "1990", "Ort", "Verlag");
     host.combo = "Comics";
@@ -167,7 +167,7 @@ TEST_F(WorkCommands, AChosenShelfOtherThanTheFirstIsUsedAlthoughTheComboIsRewrit
 // The fields were rewritten with the first shelf selected; once the work is
 // stored on another shelf the combobox shows that shelf, and a second
 // Einfügen of a change asks no move question.
-TEST_F(WorkCommands, AfterInsertingOnAnotherShelfASecondEinfuegenStoresTheChange) {
+TEST_F(WorkCommandsTest, AfterInsertingOnAnotherShelfASecondEinfuegenStoresTheChange) {
     EXPECT_EQ(insert("Alpha", "Comics"), "CD-8");
     EXPECT_EQ(host.combo, "Comics");
     setField(host.fields, WorkField::Titel, "Neuer Titel");
@@ -180,7 +180,7 @@ TEST_F(WorkCommands, AfterInsertingOnAnotherShelfASecondEinfuegenStoresTheChange
     EXPECT_EQ(lastNumber("Comics"), 8);
 }
 
-TEST_F(WorkCommands, ChangingAWorkOnItsShelfKeepsTheCallNumberAndUsesNoNumber) {
+TEST_F(WorkCommandsTest, ChangingAWorkOnItsShelfKeepsTheCallNumberAndUsesNoNumber) {
     insert("Alpha");
     host.newSigs->removeAll();
     host.modifiedFlag = false;
@@ -195,7 +195,7 @@ TEST_F(WorkCommands, ChangingAWorkOnItsShelfKeepsTheCallNumberAndUsesNoNumber) {
     EXPECT_TRUE(host.modifiedFlag);
 }
 
-TEST_F(WorkCommands, MovingAWorkRenumbersItAndRemindsOfTheLabel) {
+TEST_F(WorkCommandsTest, MovingAWorkRenumbersItAndRemindsOfTheLabel) {
     insert("Alpha");
     insert("Beta");
     insert("Gamma"); // AB-3, current
@@ -216,7 +216,7 @@ TEST_F(WorkCommands, MovingAWorkRenumbersItAndRemindsOfTheLabel) {
     EXPECT_EQ(host.selection, "Comics");
 }
 
-TEST_F(WorkCommands, DecliningTheMoveStoresNothingButMarksTheLibrary) {
+TEST_F(WorkCommandsTest, DecliningTheMoveStoresNothingButMarksTheLibrary) {
     insert("Alpha");
     host.modifiedFlag = false;
     setField(host.fields, WorkField::Titel, "Geändert");
@@ -235,7 +235,7 @@ TEST_F(WorkCommands, DecliningTheMoveStoresNothingButMarksTheLibrary) {
 }
 
 // Fault mended: a full catalogue takes no new or moved work and uses no number.
-TEST_F(WorkCommands, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUnmodified) {
+TEST_F(WorkCommandsTest, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUnmodified) {
     auto full = std::make_unique<SortedTextCollection>(Catalogue::kMaxWorks, 5);
     WorkRecord w;
     for (int i = 0; i < Catalogue::kMaxWorks; ++i) {
@@ -277,7 +277,7 @@ TEST_F(WorkCommands, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUn
 }
 
 // Fault mended: the running number never passes 32767.
-TEST_F(WorkCommands, AShelfAtNumber32767RefusesTheNextCallNumber) {
+TEST_F(WorkCommandsTest, AShelfAtNumber32767RefusesTheNextCallNumber) {
     host.lib.shelves.setShelfNumber(32767, "Comics");
     const QString message = QStringLiteral(
         "Auf dem Regal Comics können keine weiteren Signaturen vergeben werden, denn seine "
@@ -309,7 +309,7 @@ TEST_F(WorkCommands, AShelfAtNumber32767RefusesTheNextCallNumber) {
 
 // Fault mended: after Anlegen, a browse that stops at the end clears the
 // new-work flag; the work typed afterwards must still be inserted as new.
-TEST_F(WorkCommands, AWorkWithoutCallNumberNeverReplacesTheWorkShownBefore) {
+TEST_F(WorkCommandsTest, AWorkWithoutCallNumberNeverReplacesTheWorkShownBefore) {
     insert("Alpha");
     insert("Omega");
     commands.anlegen();
@@ -323,7 +323,7 @@ TEST_F(WorkCommands, AWorkWithoutCallNumberNeverReplacesTheWorkShownBefore) {
     EXPECT_EQ(fieldText(host.currentRecord, WorkField::Autoren), "Omega");
 }
 
-TEST_F(WorkCommands, LoeschenAsksAndOnNoChangesNothing) {
+TEST_F(WorkCommandsTest, LoeschenAsksAndOnNoChangesNothing) {
     insert("Alpha");
     host.modifiedFlag = false;
     ScriptedMessageBoxes boxes;
@@ -336,7 +336,7 @@ TEST_F(WorkCommands, LoeschenAsksAndOnNoChangesNothing) {
     EXPECT_FALSE(host.modifiedFlag);
 }
 
-TEST_F(WorkCommands, DeletingTheOnlyWorkLeavesEmptyFields) {
+TEST_F(WorkCommandsTest, DeletingTheOnlyWorkLeavesEmptyFields) {
     insert("Alpha");
     ScriptedMessageBoxes boxes;
     expectQuestion(boxes,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
+
 using namespace katalox;
 
 TEST(Windows1252, EveryCharacterGoesBothWays) {
@@ -18,6 +20,17 @@ TEST(Windows1252, EveryCharacterGoesBothWays) {
         }
     }
     EXPECT_EQ(characters, 250); // 255 codes without the five unassigned ones
+}
+
+// The program's own table decodes every byte as Qt's windows-1252 codec does.
+TEST(Windows1252, DecodesAsQtsCodec) {
+    QStringDecoder decoder("windows-1252");
+    ASSERT_TRUE(decoder.isValid());
+    for (int code = 0; code < 256; ++code) {
+        const std::string byte(1, static_cast<char>(code));
+        const QString qt = decoder.decode(QByteArrayView(byte.data(), 1));
+        EXPECT_EQ(fromWindows1252(byte), qt) << code;
+    }
 }
 
 TEST(Windows1252, ConvertsTheUpperHalfAndDropsForeignCharacters) {

@@ -210,22 +210,31 @@ katalox::WorkRecord makeWork(Random& rnd, int index) {
     const bool full = index % 10 == 7; // some works fill their fields completely
     const auto set = [&r](WorkField f, const std::string& text) { katalox::setField(r, f, text); };
 
-    set(WorkField::Autoren,
-        full ? fillTo(names(rnd, 3, 60), 60, rnd) : names(rnd, 1 + rnd.below(3), 60));
+    using katalox::mostCharacters;
+    const std::size_t nameWidth = mostCharacters(WorkField::Autoren);
+    set(WorkField::Autoren, full ? fillTo(names(rnd, 3, nameWidth), nameWidth, rnd)
+                                 : names(rnd, 1 + rnd.below(3), nameWidth));
     std::string titel = std::string(rnd.pick(kTitleStarts)) + " " + rnd.pick(kTitleEnds);
-    set(WorkField::Titel, full ? fillTo(titel, 60, rnd) : titel);
+    set(WorkField::Titel, full ? fillTo(titel, mostCharacters(WorkField::Titel), rnd) : titel);
     set(WorkField::Jahr, number(rnd, 1700, 2024));
-    set(WorkField::Ort, full ? fillTo(rnd.pick(kPlaces), 60, rnd) : rnd.pick(kPlaces));
-    set(WorkField::Verlag, full ? fillTo(rnd.pick(kPublishers), 60, rnd) : rnd.pick(kPublishers));
-    if (full || rnd.chance(30))
+    set(WorkField::Ort,
+        full ? fillTo(rnd.pick(kPlaces), mostCharacters(WorkField::Ort), rnd) : rnd.pick(kPlaces));
+    set(WorkField::Verlag,
+        full ? fillTo(rnd.pick(kPublishers), mostCharacters(WorkField::Verlag), rnd)
+             : rnd.pick(kPublishers));
+    if (full || rnd.chance(30)) {
+        const std::size_t width = mostCharacters(WorkField::Herausgeber);
         set(WorkField::Herausgeber,
-            full ? fillTo(names(rnd, 3, 60), 60, rnd) : names(rnd, 1 + rnd.below(2), 60));
+            full ? fillTo(names(rnd, 3, width), width, rnd) : names(rnd, 1 + rnd.below(2), width));
+    }
     std::string keywords;
     for (int k = 1 + rnd.below(4); k > 0; --k)
         keywords += (keywords.empty() ? "" : ", ") + std::string(rnd.pick(kKeywords));
-    set(WorkField::Schlagworte, full ? fillTo(keywords, 60, rnd) : keywords);
+    set(WorkField::Schlagworte,
+        full ? fillTo(keywords, mostCharacters(WorkField::Schlagworte), rnd) : keywords);
     if (full)
-        set(WorkField::Bemerkung, fillTo(std::string(rnd.pick(kRemarks)) + "\r\n", 180, rnd));
+        set(WorkField::Bemerkung, fillTo(std::string(rnd.pick(kRemarks)) + "\r\n",
+                                         mostCharacters(WorkField::Bemerkung), rnd));
     else if (rnd.chance(40))
         set(WorkField::Bemerkung, rnd.pick(kRemarks));
     if (full || rnd.chance(25))
@@ -280,7 +289,8 @@ int runGen(const Args& args, Io& io) {
         return usage(io, "gen");
     const auto n = parseNumber(plain[0], 0, Catalogue::kMaxWorks);
     if (!n)
-        return fail(io, "N must be a number from 0 to 16379, not \"" + plain[0] + "\"");
+        return fail(io, "N must be a number from 0 to " + std::to_string(Catalogue::kMaxWorks) +
+                            ", not \"" + plain[0] + "\"");
     const int works = static_cast<int>(*n);
     if (works > 0 && shelfCount == 0)
         return fail(io, "works need at least one shelf (--shelves)");

@@ -11,6 +11,8 @@
 namespace kxtool {
 namespace {
 
+using katalox::Criterion;
+using katalox::criterionLimit;
 using katalox::Suchattribute;
 
 std::string_view trimBlanks(std::string_view s) {
@@ -28,23 +30,23 @@ struct CriterionOption {
 };
 
 constexpr std::array<CriterionOption, 9> kOptions = {{
-    {"--autor1", 59, true,
+    {"--autor1", criterionLimit(Criterion::Autor1), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Autor1, t); }},
-    {"--autor2", 59, true,
+    {"--autor2", criterionLimit(Criterion::Autor2), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Autor2, t); }},
-    {"--titelwort", 59, true,
+    {"--titelwort", criterionLimit(Criterion::Titelwort), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Titelwort, t); }},
-    {"--schlagwort1", 59, true,
+    {"--schlagwort1", criterionLimit(Criterion::Schlagwort1), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Schlagwort1, t); }},
-    {"--schlagwort2", 59, true,
+    {"--schlagwort2", criterionLimit(Criterion::Schlagwort2), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Schlagwort2, t); }},
-    {"--jahr", 4, true,
+    {"--jahr", criterionLimit(Criterion::Jahr), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Jahr, t); }},
-    {"--herausgeber", 59, true,
+    {"--herausgeber", criterionLimit(Criterion::Herausgeber), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Herausgeber, t); }},
-    {"--signatur", 9, true,
+    {"--signatur", criterionLimit(Criterion::Signatur), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Signatur, t); }},
-    {"--regal", 30, false,
+    {"--regal", criterionLimit(Criterion::Regal), false,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Regal, t); }},
 }};
 

@@ -1,36 +1,15 @@
 #include "tools/kxtool/Windows1252Text.h"
 
-#include <array>
+#include "core/Windows1252Table.h"
 
 namespace kxtool {
-namespace {
-
-// The characters of the codes 0x80 to 0x9F.
-constexpr std::array<char32_t, 32> kHighCodes = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-int codeOf(char32_t c) {
-    if (c == 0)
-        return -1;
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
-    for (std::size_t i = 0; i < kHighCodes.size(); ++i)
-        if (kHighCodes[i] == c)
-            return static_cast<int>(0x80 + i);
-    return -1;
-}
-
-} // namespace
 
 std::string toUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);
     for (char ch : cp1252) {
         const auto b = static_cast<unsigned char>(ch);
-        const char32_t cp = (b >= 0x80 && b < 0xA0) ? kHighCodes[b - 0x80] : b;
+        const char32_t cp = katalox::unicodeOf(b);
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));
         } else if (cp < 0x800) {
@@ -73,7 +52,7 @@ std::optional<std::string> fromUtf8(std::string_view utf8) {
         }
         if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             return std::nullopt;
-        const int code = codeOf(c);
+        const int code = katalox::windows1252CodeOf(c);
         if (code < 0)
             return std::nullopt;
         out.push_back(static_cast<char>(code));

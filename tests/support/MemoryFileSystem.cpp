@@ -1,4 +1,4 @@
-#include "core/MemoryFileSystem.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace katalox {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/FaultyFileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
 
 namespace katalox {
 namespace {
