@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     katalox::applyCatalogueLook(app);
     katalox::installGermanQtTexts(app);
 
-    // The window installs the command handlers of all its parts itself.
+    // The window dispatches every command through the command table itself.
     katalox::MainWindow window;
     window.show();
     // A works file named at start (the desktop entry passes one) is opened

@@ -32,7 +32,7 @@ const Library& libraryOf(int works) {
     static std::map<int, std::unique_ptr<Library>> libraries;
     auto& library = libraries[works];
     if (!library)
-        library = std::make_unique<Library>(test::sampleLibrary(works));
+        library = std::make_unique<Library>(katalox::testing::sampleLibrary(works));
     return *library;
 }
 

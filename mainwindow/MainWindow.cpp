@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -74,6 +75,17 @@ QLabel* makeTextObject(QWidget* parent, const QString& objectName, const QString
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
+
+// Puts the menu bar's items after a separator at its right end.
+class RightEndMenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -184,20 +196,20 @@ void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MENU_1"));
     bar->setNativeMenuBar(false);
+    auto* style = new RightEndMenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     QMenu* popup = nullptr;
     for (const MenuEntry& e : loadMenuResource(QStringLiteral(":/texts/MENU_1.menu"))) {
         switch (e.kind) {
         case MenuEntry::Kind::Popup:
             if (e.rightEnd) {
-                // A bar of its own in the corner keeps this popup at the right end.
-                auto* corner = new QMenuBar(bar);
-                corner->setObjectName(QStringLiteral("MENU_1_RIGHT"));
-                corner->setNativeMenuBar(false);
-                popup = corner->addMenu(e.text);
-                bar->setCornerWidget(corner, Qt::TopRightCorner);
-            } else {
-                popup = bar->addMenu(e.text);
+                // The bar's style puts what follows a separator at the right
+                // end; the popup stays in the one bar, so the arrow keys and
+                // assistive technology reach it like the others.
+                bar->addSeparator();
             }
+            popup = bar->addMenu(e.text);
             popup->setObjectName(QString(e.text).remove(QLatin1Char('&')));
             break;
         case MenuEntry::Kind::Separator:
@@ -207,7 +219,12 @@ void MainWindow::buildMenu() {
         case MenuEntry::Kind::Item: {
             if (popup == nullptr)
                 break;
-            QAction* action = popup->addAction(e.text);
+            // A key hint after "\t" becomes the item's shortcut text, so that
+            // the item's name is its text alone.
+            const qsizetype tab = e.text.indexOf(QLatin1Char('\t'));
+            QAction* action = popup->addAction(e.text.left(tab));
+            if (tab >= 0)
+                action->setShortcut(QKeySequence(e.text.mid(tab + 1), QKeySequence::PortableText));
             action->setObjectName(QString::number(e.command));
             const int number = e.command;
             connect(action, &QAction::triggered, this,
@@ -296,13 +313,13 @@ void MainWindow::buildControls(QWidget* client) {
 void MainWindow::installKeys() {
     // Keys the edits do not use: PgUp/PgDn/Home/End and Ctrl+Home/End move
     // within the fields, so browsing takes Ctrl+PgDn/PgUp and Alt+Home/End.
-    // Alt+F4 closes the window also where no window manager takes the key.
-    const std::array<std::pair<QKeyCombination, int>, 5> keys = {{
+    // Alt+F4 is the shortcut of the item "&Beenden": it closes the window
+    // also where no window manager takes the key.
+    const std::array<std::pair<QKeyCombination, int>, 4> keys = {{
         {Qt::CTRL | Qt::Key_PageDown, command::Vorwaerts},
         {Qt::CTRL | Qt::Key_PageUp, command::Zurueck},
         {Qt::ALT | Qt::Key_Home, command::ErstesWerk},
         {Qt::ALT | Qt::Key_End, command::LetztesWerk},
-        {Qt::ALT | Qt::Key_F4, command::Beenden},
     }};
     for (const auto& [key, number] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -342,10 +359,13 @@ void MainWindow::showWork() {
             if (f.id != id)
                 continue;
             const QString text = fromWindows1252(fieldText(m_work, f.field));
-            if (id == control::Bemerkung)
+            if (id == control::Bemerkung) {
                 m_remark->setFieldText(text);
-            else
+            } else {
                 m_fields[id]->setFieldText(text);
+                // As a fresh edit control: the start of a long text shows.
+                m_fields[id]->setCursorPosition(0);
+            }
         }
     }
     refreshPaintedTexts();
@@ -371,12 +391,16 @@ void MainWindow::fillShelfField() {
 
 void MainWindow::showStatus(int code) {
     m_statusText = m_strings.text(code);
+    moveThumbToCurrentWork();
+    refreshPaintedTexts();
+}
+
+void MainWindow::moveThumbToCurrentWork() {
     const auto [i, n] = m_library.catalogue.cataloguePosition();
     const int p = (i == 0 && n == 0) ? 0 : i + 1;
     const int clamped = std::clamp(p, m_scrollBar->minimum(), m_scrollBar->maximum());
     if (clamped != m_scrollBar->value())
         m_scrollBar->setValue(clamped);
-    refreshPaintedTexts();
 }
 
 std::string MainWindow::selectedShelfName() {
@@ -459,6 +483,9 @@ void MainWindow::updateCommands() {
         m_scrollBar->setRange(1, works);
     else
         m_scrollBar->setRange(0, 0);
+    // showStatus set the thumb while the range was the old one, which may
+    // have clamped it: the thumb must agree with "Werk: p / n".
+    moveThumbToCurrentWork();
     m_commands->enter(state);
     menuBar()->update();
     // A full repaint draws the status line without a status text.

@@ -148,6 +148,7 @@ private:
     void buildControls(QWidget* client);
     void installKeys();
     void scrollBarMoved();
+    void moveThumbToCurrentWork();
     void updateAccessibleTexts();
 
     Library m_library;

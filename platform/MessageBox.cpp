@@ -46,6 +46,16 @@ MessageAnswer runBox(const MessageRequest& request) {
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
+    const std::pair<QMessageBox::StandardButton, QStyle::StandardPixmap> faces[] = {
+        {QMessageBox::Ok, QStyle::SP_DialogOkButton},
+        {QMessageBox::Yes, QStyle::SP_DialogYesButton},
+        {QMessageBox::No, QStyle::SP_DialogNoButton},
+        {QMessageBox::Cancel, QStyle::SP_DialogCancelButton},
+    };
+    for (const auto& [which, face] : faces) {
+        if (QAbstractButton* button = box.button(which))
+            giveStandardFace(*button, face);
+    }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
@@ -59,6 +69,10 @@ MessageAnswer runBox(const MessageRequest& request) {
 }
 
 } // namespace
+
+void giveStandardFace(QAbstractButton& button, QStyle::StandardPixmap face) {
+    button.setIcon(button.style()->standardIcon(face, nullptr, &button));
+}
 
 MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& caption,
                           MessageIcon icon, MessageButtons buttons) {

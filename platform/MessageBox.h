@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QStyle>
 #include <QString>
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace katalox {
@@ -26,6 +28,12 @@ struct MessageRequest {
 // box answers Cancel, or No when there is no Cancel button.
 MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& caption,
                           MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
+
+// Gives a button one of the standard faces (SP_DialogOkButton, ...), the
+// picture beside its text. The message boxes' buttons and the dialogs' OK and
+// cancel buttons show them whatever the desktop's custom, as a look of the
+// program's own.
+void giveStandardFace(QAbstractButton& button, QStyle::StandardPixmap face);
 
 // The test seam: a responder answers instead of a real box. An empty one
 // brings the real box back.

@@ -1,6 +1,10 @@
 #include "platform/ModalDialog.h"
 
+#include "platform/MessageBox.h"
+
 #include <QDialog>
+#include <QPushButton>
+#include <QStyle>
 
 namespace katalox {
 namespace {
@@ -12,7 +16,20 @@ ModalRunner& runner() {
 
 } // namespace
 
+void giveStandardFaces(QWidget& dialog) {
+    const std::pair<const char*, QStyle::StandardPixmap> faces[] = {
+        {"1", QStyle::SP_DialogOkButton},
+        {"2", QStyle::SP_DialogCancelButton},
+    };
+    for (const auto& [name, face] : faces) {
+        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+        if (button != nullptr && button->icon().isNull())
+            giveStandardFace(*button, face);
+    }
+}
+
 int runModal(QDialog& dialog) {
+    giveStandardFaces(dialog);
     if (!runner())
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);

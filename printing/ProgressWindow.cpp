@@ -2,6 +2,8 @@
 
 #include "ui_ABORTDLG.h"
 
+#include "platform/ModalDialog.h"
+
 #include <QApplication>
 
 namespace katalox {
@@ -10,6 +12,7 @@ ProgressWindow::ProgressWindow(std::function<void()> beep)
     : m_ui(std::make_unique<Ui::AbortDlgForm>()), m_beep(std::move(beep)) {
     m_ui->setupUi(this);
     setFixedSize(size());
+    giveStandardFaces(*this);
     connect(m_ui->button2, &QPushButton::clicked, this, &ProgressWindow::cancelPrinting);
 }
 

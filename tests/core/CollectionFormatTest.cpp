@@ -12,7 +12,7 @@ using namespace katalox;
 
 namespace {
 
-using test::hexBytes;
+using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
 std::string u16(int v) {

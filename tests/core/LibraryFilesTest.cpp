@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test::hexBytes;
+using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
 std::string readBytes(const fs::path& p) {
@@ -73,7 +73,7 @@ class LibraryFilesTest : public ::testing::Test {
 protected:
     std::string path(const std::string& name) const { return m_tmp.file(name); }
 
-    test::TempDir m_tmp{"katalox-files"};
+    katalox::testing::TempDir m_tmp{"katalox-files"};
     fs::path m_dir = m_tmp.path();
     PosixFileSystem m_fs;
 };

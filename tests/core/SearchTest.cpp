@@ -140,7 +140,7 @@ const SearchCase kSearchCases[] = {
      .positions = {3}},
 };
 
-class SearchTable : public testing::TestWithParam<SearchCase> {};
+class SearchTable : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
     Library lib;
@@ -158,7 +158,7 @@ TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchTable, testing::ValuesIn(kSearchCases),
+INSTANTIATE_TEST_SUITE_P(Search, SearchTable, ::testing::ValuesIn(kSearchCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Search, ResultLinesTakeTheFirstNonEmptyAuthorAndKeepEqualLines) {

@@ -9,6 +9,7 @@
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/StandardFaces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,7 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
             d.type("4001", "Alte Drucke");
             d.type("4002", "ad");
             expectDrawn(shoot(d.dialog(), "REGAL_EINRICHTEN"), d.dialog());
+            expectStandardFaces(d.dialog(), {"1", "2"});
             d.cancel();
         });
         runModal(dialog);
@@ -60,6 +62,7 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
         dialogs.expect("REGAL_ABBAUEN", [](DialogDriver& d) {
             d.choose("4501", "Romane");
             expectDrawn(shoot(d.dialog(), "REGAL_ABBAUEN"), d.dialog());
+            expectStandardFaces(d.dialog(), {"1", "2"});
             d.cancel();
         });
         runModal(dialog);
@@ -70,6 +73,7 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
             d.choose("4501", "Zeitschriften");
             d.type("4500", "Periodika");
             expectDrawn(shoot(d.dialog(), "REGAL_UMBENENNEN"), d.dialog());
+            expectStandardFaces(d.dialog(), {"1", "2"});
             d.cancel();
         });
         runModal(dialog);
@@ -79,6 +83,7 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
         dialogs.expect("GEHEZU", [](DialogDriver& d) {
             d.type("3031", "ro12");
             expectDrawn(shoot(d.dialog(), "GEHEZU"), d.dialog());
+            expectStandardFaces(d.dialog(), {"1", "2"});
             d.cancel();
         });
         runModal(dialog);
@@ -87,6 +92,7 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
         const auto about = createAboutBox(nullptr);
         dialogs.expect("ABOUTBOX", [](DialogDriver& d) {
             expectDrawn(shoot(d.dialog(), "ABOUTBOX"), d.dialog());
+            expectStandardFaces(d.dialog(), {"1"});
             d.ok();
         });
         runModal(*about);

@@ -265,3 +265,32 @@ TEST(Browse, ResizingMovesNoField) {
                 << id;
     }
 }
+
+TEST(Browse, TheThumbStandsAtTheInsertedWorkAlsoWhenTheRangeWidens) {
+    // The status is shown while the range is still the old one; the thumb
+    // must still agree with "Werk: p / n" once the range has grown.
+    struct Case {
+        const char* autor;
+        int works;
+        QString position;
+        int thumb;
+    };
+    const Case cases[] = {
+        {"Zweig, Stefan", 1, QStringLiteral("Werk: 2 / 2   "), 2},
+        {"Zweig, Stefan", 3, QStringLiteral("Werk: 4 / 4   "), 4},
+        {"Aaron, Paul", 2, QStringLiteral("Werk: 1 / 3   "), 1},
+    };
+    for (const Case& c : cases) {
+        MainWindow w;
+        giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(c.works));
+        w.commands().perform(command::ErstesWerk);
+        w.commands().execute(command::Anlegen);
+        const std::pair<int, const char*> fields[] = {
+            {900, c.autor}, {901, "Novellen"}, {904, "1925"}, {903, "Wien"}, {905, "Insel"}};
+        for (const auto& [id, text] : fields)
+            typeInto(w.fieldEdit(id), QString::fromLatin1(text));
+        w.commands().execute(command::Einfuegen);
+        EXPECT_EQ(w.positionText(), c.position) << c.autor << " " << c.works;
+        EXPECT_EQ(w.browseScrollBar()->value(), c.thumb) << c.autor << " " << c.works;
+    }
+}

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace katalox;
-using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 

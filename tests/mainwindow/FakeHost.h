@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // The main window's state with plain members and its display routines reduced
 // to what the commands can observe: `fields` are the field edits, `combo` the
@@ -88,4 +88,4 @@ public:
     int focus = 0;
 };
 
-} // namespace katalox::test
+} // namespace katalox::testing

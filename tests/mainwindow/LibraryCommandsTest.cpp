@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 using namespace katalox;
-using namespace katalox::test;
 using namespace katalox::testing;
 
 namespace {

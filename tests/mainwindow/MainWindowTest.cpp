@@ -36,12 +36,14 @@ QStringList menuLines(QMenuBar* bar) {
                                   a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
         }
     };
-    for (QAction* a : bar->actions())
-        addMenu(a->menu(), QString());
-    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-    if (corner != nullptr)
-        for (QAction* a : corner->actions())
-            addMenu(a->menu(), QStringLiteral(" (right)"));
+    // Popups after a separator stand at the right end of the bar.
+    QString where;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            where = QStringLiteral(" (right)");
+        else
+            addMenu(a->menu(), where);
+    }
     return lines;
 }
 
@@ -96,7 +98,7 @@ TEST(MainWindow, MenuHoldsEveryItemOfMenu1) {
         QStringLiteral("-"),
         QStringLiteral("106 &Über Programm ... on"),
         QStringLiteral("-"),
-        QStringLiteral("107 &Beenden\tAlt+F4 on"),
+        QStringLiteral("107 &Beenden on"),
         QStringLiteral("popup &Werk"),
         QStringLiteral("201 &Anlegen off"),
         QStringLiteral("202 &Einfügen off"),
@@ -118,6 +120,63 @@ TEST(MainWindow, MenuHoldsEveryItemOfMenu1) {
         QStringLiteral("409 &Hilfe off"),
     };
     EXPECT_EQ(menuLines(w.menuBar()), expected);
+    EXPECT_EQ(w.commandAction(command::Beenden)->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_F4));
+}
+
+TEST(MainWindow, HilfeStandsAtTheRightEndAndTheKeysAndScreenReadersReachIt) {
+    MainWindow w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QMenuBar* bar = w.menuBar();
+    QAction* hilfe = bar->actions().constLast();
+    ASSERT_NE(hilfe->menu(), nullptr);
+    EXPECT_EQ(hilfe->text(), QStringLiteral("&Hilfe"));
+    // Right end: its item ends near the bar's right edge, far from the others.
+    const QRect blaettern = bar->actionGeometry(bar->actions().at(3));
+    const QRect hilfeRect = bar->actionGeometry(hilfe);
+    EXPECT_GT(hilfeRect.left(), blaettern.right() + 200);
+    EXPECT_GE(hilfeRect.right(), bar->width() - 20);
+
+    // The Right arrow goes from "&Blättern" to "&Hilfe", then round to "&Datei".
+    bar->setActiveAction(bar->actions().at(3));
+    QMenu* shown = hilfe->menu();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), hilfe);
+    EXPECT_EQ(QApplication::activePopupWidget(), shown);
+    EXPECT_FALSE(shown->actions().constFirst()->isEnabled()); // the item stays grayed
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), bar->actions().constFirst());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    // The menu bar's accessible children hold all five popups by name.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(a, nullptr);
+    QStringList names;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* child = a->child(i);
+        if (child->role() == QAccessible::MenuItem)
+            names << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Datei"), QStringLiteral("Werk"),
+                                  QStringLiteral("Regal"), QStringLiteral("Blättern"),
+                                  QStringLiteral("Hilfe")}));
+}
+
+TEST(MainWindow, BeendenIsReadWithoutItsKeyWhichShowsAsItsShortcut) {
+    MainWindow w;
+    QMenu* datei = w.menuBar()->actions().constFirst()->menu();
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(datei);
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* beenden = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        if (menu->child(i)->text(QAccessible::Name) == QStringLiteral("Beenden"))
+            beenden = menu->child(i);
+    }
+    ASSERT_NE(beenden, nullptr);
+    EXPECT_EQ(beenden->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_F4)
+                                                           .toString(QKeySequence::NativeText));
 }
 
 TEST(MainWindow, ControlsSitAtTheirPixelsInTabOrder) {
@@ -406,4 +465,29 @@ TEST(MainWindow, ShowsTheBookIcon) {
     MainWindow w;
     ASSERT_FALSE(w.windowIcon().isNull());
     EXPECT_EQ(w.windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
+}
+
+TEST(MainWindow, AShownWorkShowsTheStartOfEveryFieldLongerThanItsField) {
+    MainWindow w;
+    w.show();
+    const std::string full(59, 'W');
+    WorkRecord& r = w.currentWork();
+    r.clear();
+    for (WorkField f : {WorkField::Autoren, WorkField::Titel, WorkField::Herausgeber,
+                        WorkField::Ort, WorkField::Verlag, WorkField::Schlagworte})
+        setField(r, f, "Anfang " + full.substr(7));
+    setField(r, WorkField::Jahr, "1999");
+    setField(r, WorkField::Bemerkung, std::string(170, 'M'));
+    // The user had left the cursor at the end of a field before.
+    w.fieldEdit(902)->setText(QStringLiteral("vorher"));
+    w.showWork();
+    w.grab(); // the edits lay their text out when painted
+    for (int id : {900, 901, 902, 903, 905, 910, 904}) {
+        FieldEdit* edit = w.fieldEdit(id);
+        EXPECT_EQ(edit->cursorPosition(), 0) << id;
+        // The text's first character stands at the left of the field.
+        EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10) << id;
+    }
+    EXPECT_EQ(w.remarkEdit()->textCursor().position(), 0);
+    EXPECT_EQ(w.remarkEdit()->horizontalScrollBar()->value(), 0);
 }

@@ -17,7 +17,6 @@
 #include <algorithm>
 
 using namespace katalox;
-using namespace katalox::test;
 using namespace katalox::testing;
 
 namespace {

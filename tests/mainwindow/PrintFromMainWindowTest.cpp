@@ -36,7 +36,7 @@ TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
         d.ok();
     });
     w.commands().execute(command::Drucken);
-    EXPECT_EQ(test::pdfPageCount(pdf.toStdString()), 3); // seven works, three to a page
+    EXPECT_EQ(katalox::testing::pdfPageCount(pdf.toStdString()), 3); // seven works, three to a page
     EXPECT_TRUE(w.isEnabled());
 
     // Eleven new call numbers: two pages of labels, then the list is empty.
@@ -48,7 +48,7 @@ TEST(PrintFromMainWindow, WholeLibraryAndNewLabelsOnTheDefaultPrinter) {
         d.ok();
     });
     w.commands().execute(command::Drucken);
-    EXPECT_EQ(test::pdfPageCount(pdf.toStdString()), 2);
+    EXPECT_EQ(katalox::testing::pdfPageCount(pdf.toStdString()), 2);
     EXPECT_TRUE(w.newSignatures().empty());
 }
 

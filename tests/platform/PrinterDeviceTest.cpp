@@ -14,8 +14,8 @@
 #include <string>
 
 using namespace katalox;
-using katalox::test::commandOutput;
-using katalox::test::pdfPageCount;
+using katalox::testing::commandOutput;
+using katalox::testing::pdfPageCount;
 
 TEST(PrinterProfile, SplitsAtTheFirstTwoCommas) {
     struct Case {

@@ -6,6 +6,7 @@
 #include "platform/TextInputDialog.h"
 #include "platform/WaitCursor.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/StandardFaces.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,6 +70,10 @@ TEST(MessageSeam, RealBoxHasGermanButtons) {
         title = box->windowTitle();
         for (QAbstractButton* b : box->buttons())
             buttonTexts << b->text();
+        // The standard faces, the same as on the dialogs' OK and cancel buttons.
+        expectFace(*box->button(QMessageBox::Yes), QStyle::SP_DialogYesButton);
+        expectFace(*box->button(QMessageBox::No), QStyle::SP_DialogNoButton);
+        expectFace(*box->button(QMessageBox::Cancel), QStyle::SP_DialogCancelButton);
         box->button(QMessageBox::No)->click();
     });
     const MessageAnswer answer =

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace katalox;
-using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // A library of n made-up works on three shelves, the same every time; every
 // fourth work has a long remark, every third lacks the optional fields.
@@ -74,4 +74,4 @@ inline SortedTextCollection sampleSignaturen(int n) {
     return list;
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing

@@ -7,6 +7,7 @@
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/StandardFaces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,16 +32,27 @@ int colours(const QImage& image) {
     return distinctColours(image);
 }
 
+// What the print choice dialogs are shown with: an empty library, a blank
+// work and one new call number.
+struct ChoiceFixture {
+    Library library;
+    WorkRecord work;
+    SortedTextCollection labels;
+    ChoiceFixture() {
+        library.catalogue.newCatalogue();
+        library.shelves.newShelfList();
+        work.clear();
+        labels.insert("RO-13");
+    }
+};
+
 } // namespace
 
 TEST(PrintScreenshots, ChoiceDialogsAndProgressWindow) {
-    Library library;
-    library.catalogue.newCatalogue();
-    library.shelves.newShelfList();
-    WorkRecord work;
-    work.clear();
-    SortedTextCollection labels;
-    labels.insert("RO-13");
+    ChoiceFixture f;
+    const WorkRecord& work = f.work;
+    const Library& library = f.library;
+    const SortedTextCollection& labels = f.labels;
 
     PrintChoiceDialog choice(work, library, PrintContext{}, nullptr);
     choice.show();
@@ -73,4 +85,20 @@ TEST(PrintScreenshots, PrinterSetup) {
         d.dialog().reject();
     });
     EXPECT_FALSE(runPrinterSetup(printer, nullptr));
+}
+
+TEST(PrintScreenshots, OkAndCancelShowTheFacesOfTheMessageBoxButtons) {
+    ChoiceFixture f;
+    PrintChoiceDialog choice(f.work, f.library, PrintContext{}, nullptr);
+    ExtendedPrintChoiceDialog extended(f.work, f.library, f.labels, PrintContext{}, nullptr);
+    ScriptedDialogs dialogs;
+    for (QDialog* dialog : {static_cast<QDialog*>(&choice), static_cast<QDialog*>(&extended)}) {
+        dialogs.expect(dialog->objectName(), [](DialogDriver& d) {
+            expectStandardFaces(d.dialog(), {"1", "2"});
+            d.cancel();
+        });
+        EXPECT_EQ(runModal(*dialog), QDialog::Rejected);
+    }
+    ProgressWindow progress;
+    expectStandardFaces(progress, {"2"});
 }

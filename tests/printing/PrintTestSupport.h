@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // Example metrics: page 2400 x 3300, cell 50, no leading, 30 per character.
 constexpr int kLineHeight = 52;
@@ -119,4 +119,4 @@ inline std::string pageNumberOf(const std::vector<Text>& page, int lineHeight = 
     return "<none>";
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing

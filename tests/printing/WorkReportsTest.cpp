@@ -7,7 +7,7 @@
 #include <array>
 
 using namespace katalox;
-using namespace katalox::test;
+using namespace katalox::testing;
 
 namespace {
 

@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
     std::printf("profile %s\n", readPrinterProfile().c_str());
     PrintOutcome outcome = PrintOutcome::Failed;
     if (what == "library") {
-        outcome = printLibraryReport(context, test::sampleLibrary(n));
+        outcome = printLibraryReport(context, katalox::testing::sampleLibrary(n));
     } else if (what == "labels") {
-        outcome = printNewSignaturLabels(context, test::sampleSignaturen(n));
+        outcome = printNewSignaturLabels(context, katalox::testing::sampleSignaturen(n));
     } else if (what == "label" || what == "work") {
-        const Library library = test::sampleLibrary(2);
+        const Library library = katalox::testing::sampleLibrary(2);
         WorkRecord w;
         library.catalogue.readWorkAt(1, w);
         outcome = what == "label" ? printSignaturLabel(context, w)

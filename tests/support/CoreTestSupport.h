@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class TempDir {
@@ -45,4 +45,4 @@ inline std::string hexBytes(const std::string& pairs) {
     return out;
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace katalox::test {
+namespace katalox::testing {
 
 // What a shell command writes to its standard output.
 inline std::string commandOutput(const std::string& command) {
@@ -27,4 +27,4 @@ inline int pdfPageCount(const std::string& path) {
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
-} // namespace katalox::test
+} // namespace katalox::testing

@@ -53,7 +53,7 @@ public:
     std::string works() const { return m_tmp.file("TEST.KXB"); }
 
 private:
-    katalox::test::TempDir m_tmp{"kxtool-search"};
+    katalox::testing::TempDir m_tmp{"kxtool-search"};
 };
 
 struct CommandCase {
@@ -68,7 +68,7 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class KxtoolCommandTable : public testing::TestWithParam<CommandCase> {};
+class KxtoolCommandTable : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(KxtoolCommandTable, Runs) {
     const Fixture fixture;
@@ -129,7 +129,7 @@ const CommandCase kCases[] = {
     {"ListMissingLibrary", {"list", "/nonexistent/NONE.KXB", "titel"}, 1, "", "cannot be opened"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SearchAndList, KxtoolCommandTable, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(SearchAndList, KxtoolCommandTable, ::testing::ValuesIn(kCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Windows1252Text, ConvertsBackWhatToUtf8GivesAndRefusesTheRest) {

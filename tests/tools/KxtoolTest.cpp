@@ -73,7 +73,7 @@ protected:
         writeBytes(m_dir / (base + ".kxr"), fileOf(shelves));
     }
 
-    katalox::test::TempDir m_tmp{"kxtool-test"};
+    katalox::testing::TempDir m_tmp{"kxtool-test"};
     fs::path m_dir = m_tmp.path();
 };
 
