@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace katalox::installer {
@@ -22,6 +23,12 @@ InputResponder& inputResponder() {
 ModalRunner& modalRunner() {
     static ModalRunner r;
     return r;
+}
+
+// The standard faces of OK, Cancel, Yes and No, as the style draws them.
+void giveFace(QAbstractButton* button, QStyle::StandardPixmap face) {
+    if (button != nullptr)
+        button->setIcon(button->style()->standardIcon(face, nullptr, button));
 }
 
 QMessageBox::Icon qtIcon(BoxIcon icon) {
@@ -46,12 +53,15 @@ BoxAnswer runBox(const BoxRequest& request) {
     if (request.buttons == BoxButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+        giveFace(box.button(QMessageBox::Ok), QStyle::SP_DialogOkButton);
         box.exec();
         return BoxAnswer::Ok;
     }
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    giveFace(box.button(QMessageBox::Yes), QStyle::SP_DialogYesButton);
+    giveFace(box.button(QMessageBox::No), QStyle::SP_DialogNoButton);
     return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
@@ -81,6 +91,8 @@ std::optional<QString> runInput(const InputRequest& request) {
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setText(QStringLiteral("Abbrechen"));
     cancel->setAccessibleName(QStringLiteral("Abbrechen"));
+    giveFace(ok, QStyle::SP_DialogOkButton);
+    giveFace(cancel, QStyle::SP_DialogCancelButton);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(prompt);

@@ -8,6 +8,7 @@
 #include "installer/Pictures.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/StandardFaces.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -204,6 +205,7 @@ TEST(InstallerWindow, InputDialogShowsPromptAndPathAndTakes78Characters) {
             EXPECT_EQ(button->text(), name);
             EXPECT_EQ(button->accessibleName(), name);
         }
+        katalox::testing::expectStandardFaces(d, {"1", "2"});
         edit->setText(QString(100, QLatin1Char('x')));
         EXPECT_EQ(edit->text().size(), 78);
         edit->setText("/media/stick");
