@@ -12,6 +12,7 @@
 #include "platform/PrinterObject.h"
 #include "platform/SortedComboBox.h"
 #include "platform/Windows1252.h"
+#include "toolbar/Toolbar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -107,6 +108,7 @@ private:
 };
 
 void ClientArea::paintEvent(QPaintEvent*) {
+    m_window.placeToolbars(rect());
     emit m_window.layoutRequested(rect());
     m_window.updateAccessibleTexts();
 
@@ -181,6 +183,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
+    buildToolbars(m_client);
     buildControls(m_client);
     installKeys();
     updateAccessibleTexts();
@@ -190,6 +193,40 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::openLibraryFile(const QString& worksFile) {
     LibraryFileCommands(*this).openLibrary(QFileInfo(worksFile).absoluteFilePath());
+}
+
+void MainWindow::buildToolbars(QWidget* client) {
+    m_toolbars[0] = new Toolbar(client, QStringLiteral("Toolbar_1"), Toolbar::Row);
+    m_toolbars[1] = new Toolbar(client, QStringLiteral("Toolbar_2"), Toolbar::LeftColumn);
+    m_toolbars[0]->setAccessibleName(QStringLiteral("Werk, Regal und Blättern"));
+    m_toolbars[1]->setAccessibleName(QStringLiteral("Bibliothek"));
+    // At the start every item of the first bar and the items for 103, 104
+    // and 105 of the second are disabled.
+    for (int position = 0; position <= 12; ++position) {
+        if (ToolItem* item = m_toolbars[0]->item(position))
+            item->enable(false);
+    }
+    for (int position = 2; position <= 4; ++position) {
+        if (ToolItem* item = m_toolbars[1]->item(position))
+            item->enable(false);
+    }
+    for (Toolbar* bar : m_toolbars) {
+        bar->setCommandSink([this](int command) { m_commands->execute(command); });
+        bar->setCommandTexts([this](int command) {
+            const QAction* action = commandAction(command);
+            return action == nullptr ? QString() : QString(action->text()).remove(QLatin1Char('&'));
+        });
+        // The buttons follow the menu items.
+        m_commands->addStateListener(
+            [bar](int command, bool enabled) { bar->enableTool(command, enabled); });
+    }
+}
+
+void MainWindow::placeToolbars(const QRect& clientRect) {
+    FreeArea area{clientRect.left(), clientRect.top(), clientRect.left() + clientRect.width(),
+                  clientRect.top() + clientRect.height()};
+    for (Toolbar* bar : m_toolbars)
+        bar->layoutRequest(true, area);
 }
 
 void MainWindow::buildMenu() {

@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ class ClientArea;
 class FieldEdit;
 class MultiLineEdit;
 class PrinterObject;
+class Toolbar;
 
 // The data exchanged with the shelf combobox 914: the names of all shelves
 // (none until a library is created or opened; dialogs may share the list) and
@@ -109,6 +111,10 @@ public:
     QComboBox* shelfCombo() const { return m_shelfCombo; }
     QScrollBar* browseScrollBar() const { return m_scrollBar; }
     QWidget* clientArea() const;
+    // The first (row, "Toolbar_1") and second (column, "Toolbar_2") toolbar.
+    Toolbar* toolbar(int index) const { return m_toolbars.at(static_cast<std::size_t>(index)); }
+    // Lets the toolbars place themselves in the client area, the row first.
+    void placeToolbars(const QRect& clientRect);
 
     // The painted texts as shown; each is also the name of an accessible object.
     QString positionText() const;
@@ -146,6 +152,7 @@ private:
 
     void buildMenu();
     void buildControls(QWidget* client);
+    void buildToolbars(QWidget* client);
     void installKeys();
     void scrollBarMoved();
     void moveThumbToCurrentWork();
@@ -164,6 +171,7 @@ private:
     QString m_statusText;
     std::unique_ptr<PrinterObject> m_printer;
     std::unique_ptr<CommandDispatcher> m_commands;
+    std::array<Toolbar*, 2> m_toolbars{}; // children of the client area
 
     ClientArea* m_client = nullptr;
     std::map<int, FieldEdit*> m_fields;

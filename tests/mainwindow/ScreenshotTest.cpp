@@ -6,12 +6,19 @@
 
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
+#include "toolbar/ToolButton.h"
+#include "toolbar/ToolDrawing.h"
+#include "toolbar/ToolPictures.h"
+#include "toolbar/Toolbar.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace katalox;
 using namespace katalox::testing;
@@ -68,4 +75,66 @@ TEST(Screenshot, BoxesAndStatusLineAreDrawnAtTheirPixels) {
     MainWindow empty;
     empty.show();
     shoot(empty, "0-start");
+}
+
+TEST(Screenshot, BothToolbarsAtStartDimmedAndWithALibraryOpen) {
+    MainWindow w;
+    w.show();
+    const QImage start = shoot(w, "4-toolbars-start");
+    Toolbar* row = w.toolbar(0);
+    Toolbar* column = w.toolbar(1);
+    ASSERT_TRUE(row->isValid());
+    ASSERT_TRUE(column->isValid());
+    // Row along the top, the client width plus two; column below it.
+    const QWidget* client = w.clientArea();
+    EXPECT_EQ(row->geometry(), QRect(-1, -1, client->width() + 2, 62));
+    EXPECT_EQ(column->geometry(), QRect(-1, 60, 62, client->height() - 61 + 2));
+    // Nothing overlaps the bars: every other child lies right of and below them.
+    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == row || child == column || !child->isVisible())
+            continue;
+        EXPECT_GE(child->y(), 61) << child->objectName().toStdString();
+        EXPECT_GE(child->x(), 61) << child->objectName().toStdString();
+    }
+    // At the start: the work bar all disabled, of the library bar 103 to 105.
+    for (ToolButton* b : row->buttons())
+        EXPECT_FALSE(b->isEnabled()) << b->command();
+    std::set<int> on;
+    for (ToolButton* b : column->buttons()) {
+        if (b->isEnabled())
+            on.insert(b->command());
+    }
+    EXPECT_EQ(on, (std::set<int>{101, 102, 107}));
+    // The first button of the row is dimmed, the first of the column not.
+    auto pictureAt = [&](QPoint p) {
+        return start.copy(QRect(p + client->pos(), QSize(50, 50)))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(pictureAt({4, 4}), dimmedPicture(toolPicture(601), toolLightGray(), {4, 4}));
+    EXPECT_EQ(pictureAt({4, 65}), toolPicture(501).convertToFormat(QImage::Format_RGB32));
+
+    giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(3));
+    shoot(w, "5-toolbars-library");
+    // The buttons follow the menu items, command by command.
+    for (Toolbar* bar : {row, column}) {
+        for (ToolButton* b : bar->buttons())
+            EXPECT_EQ(b->isEnabled(), w.commands().isEnabled(b->command())) << b->command();
+    }
+    EXPECT_TRUE(row->buttonFor(command::Vorwaerts)->isEnabled());
+
+    // A click on a button sends its command to the dispatcher.
+    w.commands().perform(command::ErstesWerk);
+    const QPoint vorwaerts = Toolbar::toWidget(row->buttonFor(command::Vorwaerts)->rect().center());
+    QTest::mouseClick(row, Qt::LeftButton, {}, vorwaerts);
+    QApplication::processEvents();
+    EXPECT_EQ(w.positionText(), QStringLiteral("Werk: 2 / 3   "));
+    // The tooltip is the menu item's text.
+    EXPECT_EQ(row->toolTipFor(command::GeheZu), QStringLiteral("Gehe zu Werk ..."));
+    EXPECT_EQ(column->toolTipFor(command::Beenden), QStringLiteral("Beenden"));
+
+    // Resized, the next paint stretches both bars.
+    w.resize(900, 650);
+    shoot(w, "6-toolbars-resized");
+    EXPECT_EQ(row->width(), client->width() + 2);
+    EXPECT_EQ(column->height(), client->height() - 61 + 2);
 }
