@@ -2,7 +2,12 @@
 // works (16379 packed works of 593 characters: a works file of 9,745,514
 // bytes), with the baseline the loading is measured against: reading the
 // same file into memory and splitting it into its entries, nothing else.
+#include "bench/SqliteMirror.h"
 #include "core/LibraryFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +62,7 @@ struct FullCatalogue {
         char pattern[] = "/tmp/katalox-bench-XXXXXX";
         folder = mkdtemp(pattern);
         path = folder + "/VOLL.KXB";
-        auto works = std::make_unique<SortedTextCollection>(SortedTextCollection::kMaxEntries, 5);
+        auto works = std::make_unique<PackedCollection>(SortedTextCollection::kMaxEntries, 5);
         for (int i = 0; i < Catalogue::kMaxWorks; ++i)
             works->appendUnchecked(packWork(longestWork(i)));
         lastSignatur = std::string(signaturOfPacked(works->at(works->count() - 1)));
@@ -75,11 +80,19 @@ FullCatalogue& full() {
 }
 
 void BM_Baseline_ReadAndSplit(benchmark::State& state) {
-    PosixFileSystem fs;
     const std::string& path = full().path;
     for (auto _ : state) {
-        std::string bytes;
-        fs.readFile(path, maxFileSize(CollectionKind::Works), bytes);
+        // The floor: one read into a buffer of the file's exact size, not
+        // zero-filled, then a split into views of the entries.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        ::fstat(fd, &st);
+        const auto size = static_cast<std::size_t>(st.st_size);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+            state.SkipWithError("read failed");
+        ::close(fd);
+        const std::string_view bytes(buffer.get(), size);
         std::vector<std::string_view> entries;
         const std::size_t count =
             static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
@@ -125,8 +138,8 @@ BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 // A new work stored into a catalogue of 16378 works, in the middle of the order.
 void BM_StoreWork(benchmark::State& state) {
     Catalogue c;
-    auto works = std::make_unique<SortedTextCollection>(SortedTextCollection::kMaxEntries, 5);
-    for (const std::string& e : *full().catalogue.collection())
+    auto works = std::make_unique<PackedCollection>(SortedTextCollection::kMaxEntries, 5);
+    for (const std::string_view e : *full().catalogue.collection())
         works->appendUnchecked(e);
     c.adopt(std::move(works));
     WorkRecord r;
@@ -148,6 +161,8 @@ BENCHMARK(BM_StoreWork)->Unit(benchmark::kMicrosecond);
 void BM_FindWorkBySignatur_Last(benchmark::State& state) {
     Catalogue& c = full().catalogue;
     WorkRecord r;
+    // The first look-up after loading makes the index; the loop times the rest.
+    c.findWorkBySignatur(full().lastSignatur, r);
     for (auto _ : state)
         if (c.findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
             state.SkipWithError("not found");
@@ -161,5 +176,32 @@ void BM_AnyWorkOnShelf_NoMatch(benchmark::State& state) {
             state.SkipWithError("unexpected match");
 }
 BENCHMARK(BM_AnyWorkOnShelf_NoMatch)->Unit(benchmark::kMicrosecond);
+
+// The anchors of the two look-ups: SQLite with an index on the call numbers,
+// reading the whole work it finds.
+const bench::SqliteMirror& indexedMirror() {
+    static const bench::SqliteMirror m(*full().catalogue.collection(), true);
+    return m;
+}
+
+void BM_Sqlite_IndexedSignatur_Last(benchmark::State& state) {
+    sqlite3_stmt* statement =
+        indexedMirror().prepare("SELECT * FROM works WHERE signatur = ? COLLATE NOCASE");
+    for (auto _ : state)
+        if (indexedMirror().run(statement, full().lastSignatur) != 1)
+            state.SkipWithError("not found");
+    sqlite3_finalize(statement);
+}
+BENCHMARK(BM_Sqlite_IndexedSignatur_Last)->Unit(benchmark::kMicrosecond);
+
+void BM_Sqlite_IndexedShelf_NoMatch(benchmark::State& state) {
+    sqlite3_stmt* statement = indexedMirror().prepare(
+        "SELECT 1 FROM works WHERE signatur LIKE ? COLLATE NOCASE LIMIT 1");
+    for (auto _ : state)
+        if (indexedMirror().run(statement, "QQ-%") != 0)
+            state.SkipWithError("unexpected match");
+    sqlite3_finalize(statement);
+}
+BENCHMARK(BM_Sqlite_IndexedShelf_NoMatch)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "bench/SampleLibrary.h"
+#include "bench/SqliteMirror.h"
 #include "core/Indexliste.h"
 #include "core/Search.h"
 
@@ -22,7 +23,7 @@ void BM_UnpackEveryWork(benchmark::State& state) {
     const Library& lib = sampleLibrary();
     WorkRecord work;
     for (auto _ : state) {
-        for (const std::string& packed : *lib.catalogue.collection()) {
+        for (const std::string_view packed : *lib.catalogue.collection()) {
             unpackWork(packed, work);
             benchmark::DoNotOptimize(work);
         }
@@ -85,8 +86,65 @@ void runIndexList(benchmark::State& state, Listenart kind) {
 void BM_IndexListAutoren(benchmark::State& state) {
     runIndexList(state, Listenart::Autoren);
 }
+void BM_IndexListTitel(benchmark::State& state) {
+    runIndexList(state, Listenart::Titel);
+}
+void BM_IndexListVerlag(benchmark::State& state) {
+    runIndexList(state, Listenart::Verlag);
+}
 void BM_IndexListSchlagworte(benchmark::State& state) {
     runIndexList(state, Listenart::Schlagworte);
+}
+void BM_IndexListHerausgeber(benchmark::State& state) {
+    runIndexList(state, Listenart::Herausgeber);
+}
+
+// The anchors: SQLite's scan of the same works in a table without index,
+// reading every column of every row it answers. The lists ask SQLite only for
+// the distinct whole fields (it does not split them at commas), a lighter
+// question than the program's lists.
+const bench::SqliteMirror& mirror() {
+    static const bench::SqliteMirror m(*sampleLibrary().catalogue.collection(), false);
+    return m;
+}
+
+void runSql(benchmark::State& state, const char* sql, const std::string& parameter = {}) {
+    sqlite3_stmt* statement = mirror().prepare(sql);
+    int rows = 0;
+    for (auto _ : state)
+        rows = mirror().run(statement, parameter);
+    sqlite3_finalize(statement);
+    state.counters["found"] = rows;
+}
+
+void BM_Sqlite_SearchNoCriterion(benchmark::State& state) {
+    runSql(state, "SELECT rowid, autoren, titel FROM works");
+}
+void BM_Sqlite_SearchOneAuthor(benchmark::State& state) {
+    runSql(state, "SELECT rowid, autoren, titel FROM works WHERE autoren LIKE ?",
+           std::string("%") + bench::kSampleAuthor + "%");
+}
+void BM_Sqlite_SearchShelf(benchmark::State& state) {
+    runSql(state, "SELECT rowid, autoren, titel FROM works WHERE signatur LIKE 'RO-%'");
+}
+void BM_Sqlite_SearchSignatur(benchmark::State& state) {
+    runSql(state, "SELECT rowid, autoren, titel FROM works WHERE signatur = ? COLLATE NOCASE",
+           bench::kSampleSignatur);
+}
+void BM_Sqlite_ListAutoren(benchmark::State& state) {
+    runSql(state, "SELECT DISTINCT autoren COLLATE NOCASE FROM works ORDER BY 1");
+}
+void BM_Sqlite_ListTitel(benchmark::State& state) {
+    runSql(state, "SELECT DISTINCT titel COLLATE NOCASE FROM works ORDER BY 1");
+}
+void BM_Sqlite_ListVerlag(benchmark::State& state) {
+    runSql(state, "SELECT DISTINCT verlag COLLATE NOCASE FROM works ORDER BY 1");
+}
+void BM_Sqlite_ListSchlagworte(benchmark::State& state) {
+    runSql(state, "SELECT DISTINCT schlagworte COLLATE NOCASE FROM works ORDER BY 1");
+}
+void BM_Sqlite_ListHerausgeber(benchmark::State& state) {
+    runSql(state, "SELECT DISTINCT herausgeber COLLATE NOCASE FROM works ORDER BY 1");
 }
 
 } // namespace
@@ -97,4 +155,16 @@ BENCHMARK(BM_SearchOneAuthor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchShelf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSignatur)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexListAutoren)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexListTitel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexListVerlag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexListSchlagworte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexListHerausgeber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_SearchNoCriterion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_SearchOneAuthor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_SearchShelf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_SearchSignatur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_ListAutoren)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_ListTitel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_ListVerlag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_ListSchlagworte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_ListHerausgeber)->Unit(benchmark::kMillisecond);

@@ -1,24 +1,38 @@
 #include "core/Catalogue.h"
 
-#include "core/TextCompare.h"
 
 namespace katalox {
 
-bool Catalogue::newCatalogue() {
-    m_works = std::make_unique<SortedTextCollection>();
+void Catalogue::resetWorks(std::unique_ptr<PackedCollection> works) {
+    m_index.reset();
+    m_works = std::move(works);
     m_position = -1;
+}
+
+bool Catalogue::newCatalogue() {
+    resetWorks(std::make_unique<PackedCollection>());
     return true;
 }
 
 bool Catalogue::releaseCatalogue() {
-    m_works.reset();
-    m_position = -1;
+    resetWorks(nullptr);
     return true;
 }
 
-void Catalogue::adopt(std::unique_ptr<SortedTextCollection> works) {
-    m_works = std::move(works);
-    m_position = -1;
+void Catalogue::adopt(std::unique_ptr<PackedCollection> works) {
+    resetWorks(std::move(works));
+}
+
+const SignaturIndex& Catalogue::index() const {
+    if (!m_index)
+        m_index = std::make_unique<SignaturIndex>(*m_works);
+    return *m_index;
+}
+
+void Catalogue::removeEntry(int index) {
+    if (m_index)
+        m_index->remove(m_works->at(index));
+    m_works->removeAt(index);
 }
 
 Catalogue::Position Catalogue::cataloguePosition() const {
@@ -29,7 +43,7 @@ Catalogue::Position Catalogue::cataloguePosition() const {
 
 // Loads the entry at index; an empty entry (only from a damaged file) is status 3.
 Status Catalogue::loadAt(int index, WorkRecord& record) {
-    const std::string& entry = m_works->at(index);
+    const std::string_view entry = m_works->at(index);
     if (entry.empty())
         return Status::LibraryEmpty;
     unpackWork(entry, record);
@@ -105,10 +119,13 @@ Status Catalogue::storeWork(const WorkRecord& record) {
         m_newWork = false;
         return Status::WorksFull;
     }
-    std::string packed = packWork(record);
+    const std::string packed = packWork(record);
     if (!m_newWork && m_position != -1)
-        m_works->removeAt(m_position);
-    m_position = m_works->insert(std::move(packed)).index;
+        removeEntry(m_position);
+    const auto stored = m_works->insert(packed);
+    if (stored.inserted && m_index)
+        m_index->add(m_works->at(stored.index));
+    m_position = stored.index;
     m_newWork = false;
     return Status::Ok;
 }
@@ -119,7 +136,7 @@ Status Catalogue::deleteCurrentWork(WorkRecord& record) {
     m_newWork = false;
     if (m_works->empty() || m_position < 0)
         return Status::LibraryEmpty;
-    m_works->removeAt(m_position);
+    removeEntry(m_position);
     if (m_position == m_works->count())
         --m_position;
     if (m_works->empty())
@@ -135,9 +152,7 @@ Status Catalogue::findWorkBySignatur(std::string_view key, WorkRecord& record) {
         return Status::Ok;
     if (!m_works)
         return Status::NoLibrary;
-    const int index = m_works->firstThat([key](const std::string& entry) {
-        return compareTextNoCase(signaturOfPacked(entry), key) == 0;
-    });
+    const int index = this->index().firstWithSignatur(*m_works, key);
     if (index < 0)
         return Status::SignaturNotFound;
     unpackWork(m_works->at(index), record);
@@ -150,9 +165,7 @@ bool Catalogue::anyWorkOnShelf(std::string_view code) const {
     code = code.substr(0, code.find('\0'));
     if (!m_works)
         return false;
-    return m_works->firstThat([code](const std::string& entry) {
-        return compareTextNoCase(signaturOfPacked(entry).substr(0, 2), code) == 0;
-    }) >= 0;
+    return index().anyOnShelf(code);
 }
 
 void Catalogue::readWorkAt(int index, WorkRecord& record) const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/SortedTextCollection.h"
+#include "core/PackedCollection.h"
+#include "core/SignaturIndex.h"
 #include "core/Status.h"
 #include "core/WorkRecord.h"
 
@@ -18,10 +19,10 @@ public:
     bool newCatalogue();
     bool releaseCatalogue();
     // Takes a collection read from a works file (or none); position -1.
-    void adopt(std::unique_ptr<SortedTextCollection> works);
+    void adopt(std::unique_ptr<PackedCollection> works);
 
     bool exists() const { return m_works != nullptr; }
-    const SortedTextCollection* collection() const { return m_works.get(); }
+    const PackedCollection* collection() const { return m_works.get(); }
 
     struct Position {
         int position; // -1 when there is no current work
@@ -45,10 +46,16 @@ public:
 
 private:
     Status loadAt(int index, WorkRecord& record);
+    // The call-number index, made at the first look-up after the works were
+    // replaced as a whole, then kept up to date by every store and delete.
+    const SignaturIndex& index() const;
+    void removeEntry(int index);
+    void resetWorks(std::unique_ptr<PackedCollection> works);
 
-    std::unique_ptr<SortedTextCollection> m_works;
+    std::unique_ptr<PackedCollection> m_works;
     int m_position = -1;
     bool m_newWork = false;
+    mutable std::unique_ptr<SignaturIndex> m_index;
 };
 
 } // namespace katalox

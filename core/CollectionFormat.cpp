@@ -44,29 +44,47 @@ inline std::uint64_t zeroOrSeparator(std::uint64_t v) {
     return ((v - ones) & ~v & highs) | ((s - ones) & ~s & highs);
 }
 
-// Index of the first byte 0 or 8 at or after `i`, or `size`: sixteen or eight
-// bytes at a time, since loading scans every byte of the file.
-std::size_t nextZeroOrSeparator(const char* data, std::size_t i, std::size_t size) {
+// Hands the position of every byte 0 or 8 of the text to `hit`, in order,
+// until it returns false; true when it never did. Sixteen or eight bytes at a
+// time, since loading looks at every byte of the file.
+template <typename Hit> bool forEachZeroOrSeparator(const char* data, std::size_t size, Hit&& hit) {
+    std::size_t i = 0;
 #if defined(__SSE2__)
+    // x & 0xF7 is zero for the bytes 0 and 8 only.
+    const __m128i bits = _mm_set1_epi8(static_cast<char>(0xF7));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i separator = _mm_set1_epi8(kFieldSeparator);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const int hit =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, separator)));
-        if (hit)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+    const auto hits = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, bits), zero))));
+    };
+    for (; i + 64 <= size; i += 64) {
+        std::uint64_t mask =
+            hits(i) | hits(i + 16) << 16 | hits(i + 32) << 32 | hits(i + 48) << 48;
+        for (; mask != 0; mask &= mask - 1)
+            if (!hit(i + static_cast<std::size_t>(__builtin_ctzll(mask))))
+                return false;
     }
-#endif
+    for (; i + 16 <= size; i += 16)
+        for (std::uint64_t mask = hits(i); mask != 0; mask &= mask - 1)
+            if (!hit(i + static_cast<std::size_t>(__builtin_ctzll(mask))))
+                return false;
+#else
     for (; i + 8 <= size; i += 8) {
         std::uint64_t v;
         std::memcpy(&v, data + i, 8);
-        if (const std::uint64_t hit = zeroOrSeparator(v))
-            return i + static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
+        // Bits above the lowest hit may be false: each one is looked at.
+        for (std::uint64_t mask = zeroOrSeparator(v); mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
+            if ((data[at] == 0 || data[at] == kFieldSeparator) && !hit(at))
+                return false;
+        }
     }
-    while (i < size && data[i] != 0 && data[i] != kFieldSeparator)
-        ++i;
-    return i;
+#endif
+    for (; i < size; ++i)
+        if ((data[i] == 0 || data[i] == kFieldSeparator) && !hit(i))
+            return false;
+    return true;
 }
 
 // Checks one entry's fields; reports and returns false on the first fault.
@@ -96,19 +114,23 @@ bool checkEntry(std::string_view entry, CollectionKind kind, int index,
     const std::size_t size = entry.size();
     int k = 0; // the piece being read
     std::size_t start = 0;
-    std::size_t i = 0;
-    for (;;) {
-        i = nextZeroOrSeparator(data, i, size);
-        if (i < size && data[i] == 0)
-            return fail("contains a zero byte");
-        // A piece ends at i (a separator or the end of the entry).
-        if (k < fields && i - start > widths[k] - 1)
-            return fieldFault(k);
-        if (i == size)
-            break;
+    enum class Fault { None, ZeroByte, FieldTooLong } fault = Fault::None;
+    // A piece ends at each separator and at the end of the entry.
+    forEachZeroOrSeparator(data, size, [&](std::size_t i) {
+        if (data[i] == 0)
+            fault = Fault::ZeroByte;
+        else if (k < fields && i - start > widths[k] - 1)
+            fault = Fault::FieldTooLong;
+        if (fault != Fault::None)
+            return false;
         ++k;
-        start = ++i;
-    }
+        start = i + 1;
+        return true;
+    });
+    if (fault == Fault::ZeroByte)
+        return fail("contains a zero byte");
+    if (fault == Fault::FieldTooLong || (k < fields && size - start > widths[k] - 1))
+        return fieldFault(k);
     if (k + 1 != fields)
         return fail(std::to_string(k + 1) + " fields instead of " + std::to_string(fields));
     if (!works) {
@@ -131,21 +153,21 @@ std::size_t maxFileSize(CollectionKind kind) {
     return 8 + static_cast<std::size_t>(kMaxFileEntries) * (2 + maxEntryLength(kind)) + 1;
 }
 
-std::string writeCollection(const SortedTextCollection* collection) {
+std::string writeCollection(const PackedCollection* collection) {
     std::string out;
     if (!collection) {
         putU16(out, 0);
         return out;
     }
     std::size_t size = 9;
-    for (const std::string& e : *collection)
+    for (const std::string_view e : *collection)
         size += 2 + e.size();
     out.reserve(size);
     putU16(out, kStreamTypeNumber);
     putU16(out, collection->count());
     putU16(out, collection->capacity());
     putU16(out, collection->growth());
-    for (const std::string& e : *collection) {
+    for (const std::string_view e : *collection) {
         putU16(out, static_cast<int>(e.size()));
         out.append(e);
     }
@@ -242,13 +264,10 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
     return sound;
 }
 
-std::unique_ptr<SortedTextCollection> buildCollection(const CollectionImage& image) {
-    const int capacity =
-        std::min(std::max(image.capacity, image.count), SortedTextCollection::kMaxEntries);
-    auto collection = std::make_unique<SortedTextCollection>(capacity, image.growth);
-    for (const std::string_view e : image.entries)
-        collection->appendUnchecked(std::string(e));
-    return collection;
+std::unique_ptr<PackedCollection> buildCollection(CollectionImage image,
+                                                  std::shared_ptr<const char[]> bytes) {
+    return std::make_unique<PackedCollection>(image.capacity, image.growth, std::move(bytes),
+                                              std::move(image.entries));
 }
 
 } // namespace katalox

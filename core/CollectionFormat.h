@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SortedTextCollection.h"
+#include "core/PackedCollection.h"
 
 #include <cstddef>
 #include <functional>
@@ -26,7 +26,7 @@ std::size_t maxEntryLength(CollectionKind kind);
 std::size_t maxFileSize(CollectionKind kind);
 
 // The file bytes of a collection; no collection gives the two bytes 00 00.
-std::string writeCollection(const SortedTextCollection* collection);
+std::string writeCollection(const PackedCollection* collection);
 
 // What a file holds, as views into its bytes.
 struct CollectionImage {
@@ -51,8 +51,10 @@ using ProblemSink = std::function<void(const std::string&)>;
 bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage& image,
                     const ProblemSink& problem = nullptr, bool allProblems = false);
 
-// A collection holding copies of the image's entries in file order, with the
-// file's growth and its capacity raised to the count and cut to 16380.
-std::unique_ptr<SortedTextCollection> buildCollection(const CollectionImage& image);
+// A collection of the image's entries in file order, with the file's growth
+// and its capacity raised to the count and cut to 16380. The entries stay
+// where they are: `bytes` must be the buffer the image was read from.
+std::unique_ptr<PackedCollection> buildCollection(CollectionImage image,
+                                                  std::shared_ptr<const char[]> bytes);
 
 } // namespace katalox

@@ -74,9 +74,35 @@ std::string besideName(std::string_view target, const char* suffix) {
 
 } // namespace
 
+FileBytes FileBytes::copyOf(std::string_view text) {
+    std::shared_ptr<char[]> buffer(new char[text.size()]);
+    std::copy(text.begin(), text.end(), buffer.get());
+    return {std::move(buffer), text.size()};
+}
+
+namespace {
+
+// Reads up to `size` bytes; the number read, or -1 on an error.
+long long readFully(int fd, char* into, std::size_t size) {
+    std::size_t have = 0;
+    while (have < size) {
+        const ssize_t n = ::read(fd, into + have, size - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(have);
+}
+
+} // namespace
+
 FileSystem::ReadResult PosixFileSystem::readFile(const std::string& path, std::size_t maxSize,
-                                                 std::string& contents) {
-    contents.clear();
+                                                 FileBytes& contents) {
+    contents = {};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return ReadResult::CannotOpen;
@@ -85,39 +111,30 @@ FileSystem::ReadResult PosixFileSystem::readFile(const std::string& path, std::s
         ::close(fd);
         return ReadResult::CannotOpen;
     }
-    if (static_cast<unsigned long long>(st.st_size) > maxSize) {
-        ::close(fd);
-        return ReadResult::TooLarge;
-    }
-    contents.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t have = 0;
-    ReadResult result = ReadResult::Ok;
-    for (;;) {
-        if (have == contents.size()) {
-            // The file may have grown since fstat; look for more, within the limit.
-            if (contents.size() > maxSize) {
-                result = ReadResult::TooLarge;
-                break;
-            }
-            contents.resize(contents.size() + 4096);
-        }
-        const ssize_t n = ::read(fd, contents.data() + have, contents.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result = ReadResult::ReadError;
+    ReadResult result = ReadResult::ReadError;
+    // One buffer of the file's size, not zero-filled: the read fills it. A file
+    // that grows while it is read is read again at its new size.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto size = static_cast<unsigned long long>(st.st_size);
+        if (size > maxSize) {
+            result = ReadResult::TooLarge;
             break;
         }
-        if (n == 0)
+        std::shared_ptr<char[]> buffer(new char[static_cast<std::size_t>(size)]);
+        const long long got = readFully(fd, buffer.get(), static_cast<std::size_t>(size));
+        char probe;
+        const long long more = got < 0 ? -1 : readFully(fd, &probe, 1);
+        if (got < 0 || more < 0)
             break;
-        have += static_cast<std::size_t>(n);
+        if (more == 0) {
+            contents = {std::move(buffer), static_cast<std::size_t>(got)};
+            result = ReadResult::Ok;
+            break;
+        }
+        if (::fstat(fd, &st) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            break;
     }
     ::close(fd);
-    contents.resize(have);
-    if (result == ReadResult::Ok && have > maxSize)
-        result = ReadResult::TooLarge;
-    if (result != ReadResult::Ok)
-        contents.clear();
     return result;
 }
 

@@ -8,6 +8,17 @@
 
 namespace katalox {
 
+// The whole contents of a file in one buffer of exactly their size. The
+// buffer is shared: collections read from it keep their entries in it.
+struct FileBytes {
+    std::shared_ptr<const char[]> data;
+    std::size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+    // A buffer holding a copy of the text (for files kept in memory).
+    static FileBytes copyOf(std::string_view text);
+};
+
 // A file being written. Bytes reach the disk only after sync().
 class OutputFile {
 public:
@@ -27,7 +38,7 @@ public:
     enum class ReadResult { Ok, CannotOpen, TooLarge, ReadError };
     // Reads a whole regular file, refusing one longer than maxSize bytes.
     virtual ReadResult readFile(const std::string& path, std::size_t maxSize,
-                                std::string& contents) = 0;
+                                FileBytes& contents) = 0;
     // Creates a new empty file in the folder of `target`, with a name no other
     // file has, and the permissions of `target` when it exists.
     virtual std::unique_ptr<OutputFile> createTemporary(const std::string& target,
@@ -59,7 +70,7 @@ std::string fileNameOf(std::string_view path);
 class PosixFileSystem : public FileSystem {
 public:
     ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        std::string& contents) override;
+                        FileBytes& contents) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override;
     bool linkBeside(const std::string& path, std::string& linkPath) override;

@@ -4,19 +4,27 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace katalox {
 namespace {
 
-void add(Indexliste& list, std::string_view entry) {
-    // Most entries repeat (authors of many works): look before copying.
-    if (list.indexOf(entry) < 0)
-        list.insert(std::string(entry));
-}
-
 // Adds every comma-separated element, without its leading and trailing blanks;
 // empty elements add nothing.
-void addElements(Indexliste& list, std::string_view field) {
+// The entries in the order they are met, each text once: a later copy of a
+// text never changes the list, and most texts repeat (authors of many works).
+struct Entries {
+    std::vector<std::string_view> texts;
+    std::unordered_set<std::string_view> seen;
+
+    void push_back(std::string_view text) {
+        if (seen.insert(text).second)
+            texts.push_back(text);
+    }
+};
+
+void addElements(Entries& list, std::string_view field) {
     std::size_t start = 0;
     while (start <= field.size()) {
         std::size_t end = field.find(',', start);
@@ -25,7 +33,7 @@ void addElements(Indexliste& list, std::string_view field) {
         std::string_view element = field.substr(start, end - start);
         const std::size_t first = element.find_first_not_of(' ');
         if (first != std::string_view::npos)
-            add(list, element.substr(first, element.find_last_not_of(' ') - first + 1));
+            list.push_back(element.substr(first, element.find_last_not_of(' ') - first + 1));
         start = end + 1;
     }
 }
@@ -48,11 +56,11 @@ WorkField fieldOf(Listenart kind) {
 }
 
 void fillShelfLines(const ShelfList& shelves, Indexliste& list) {
-    const SortedTextCollection* entries = shelves.collection();
+    const PackedCollection* entries = shelves.collection();
     if (!entries)
         return;
     ShelfRecord shelf;
-    for (const std::string& packed : *entries) {
+    for (const std::string_view packed : *entries) {
         unpackShelf(packed, shelf);
         std::string line(shelf.Kurzbezeichnung);
         line.append("     ").append(shelf.Name);
@@ -67,18 +75,22 @@ void fillIndexList(Listenart kind, const Library& library, Indexliste& list) {
         fillShelfLines(library.shelves, list);
         return;
     }
-    const SortedTextCollection* works = library.catalogue.collection();
+    const PackedCollection* works = library.catalogue.collection();
     if (!works)
         return;
     const WorkField field = fieldOf(kind);
     const bool wholeField = kind == Listenart::Titel || kind == Listenart::Verlag;
-    for (const std::string& packed : *works) {
-        const std::string_view text = WorkFields::fromPacked(packed)[field];
+    // The entries in the order they are met, then into the list at once: the
+    // same list as adding them one by one.
+    Entries entries;
+    for (const std::string_view packed : *works) {
+        const std::string_view text = packedField(packed, field);
         if (!wholeField)
-            addElements(list, text);
+            addElements(entries, text);
         else if (!text.empty())
-            add(list, text);
+            entries.push_back(text);
     }
+    list.insertAll(entries.texts);
 }
 
 } // namespace katalox

@@ -48,11 +48,11 @@ bool keepOld(FileSystem& fs, Target& t, CollectionKind kind) {
     t.hadOld = true;
     if (fs.linkBeside(t.path, t.backup))
         return true;
-    std::string old;
+    FileBytes old;
     // An old file too large for a library file is still kept byte for byte.
     if (fs.readFile(t.path, maxFileSize(kind) * 4, old) != FileSystem::ReadResult::Ok)
         return false;
-    return writeTemporary(fs, t.path, old, t.backup);
+    return writeTemporary(fs, t.path, old.view(), t.backup);
 }
 
 void undo(FileSystem& fs, std::vector<Target>& targets) {
@@ -124,7 +124,7 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
     return failed;
 }
 
-bool saveOne(const SortedTextCollection* collection, const std::string& path, CollectionKind kind,
+bool saveOne(const PackedCollection* collection, const std::string& path, CollectionKind kind,
              LibraryFile file, FileSystem& fs) {
     std::vector<Target> targets(1);
     targets[0].path = fs.finalPath(path);
@@ -146,51 +146,58 @@ char foldAscii(char c) {
 
 } // namespace
 
-LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs) {
-    LibraryFileRead result;
-    std::string bytes;
-    switch (fs.readFile(path, maxFileSize(kind), bytes)) {
+std::string readFailureReason(FileSystem::ReadResult result, CollectionKind kind) {
+    switch (result) {
     case FileSystem::ReadResult::Ok:
         break;
     case FileSystem::ReadResult::CannotOpen:
-        result.reason = "cannot be opened";
-        return result;
+        return "cannot be opened";
     case FileSystem::ReadResult::TooLarge:
-        result.reason = "larger than any " +
-                        std::string(kind == CollectionKind::Works ? "works" : "shelves") +
-                        " file (" + std::to_string(maxFileSize(kind)) + " bytes)";
-        return result;
+        return "larger than any " +
+               std::string(kind == CollectionKind::Works ? "works" : "shelves") + " file (" +
+               std::to_string(maxFileSize(kind)) + " bytes)";
     case FileSystem::ReadResult::ReadError:
-        result.reason = "read error";
+        return "read error";
+    }
+    return {};
+}
+
+LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs) {
+    LibraryFileRead result;
+    FileBytes bytes;
+    if (const auto read = fs.readFile(path, maxFileSize(kind), bytes);
+        read != FileSystem::ReadResult::Ok) {
+        result.reason = readFailureReason(read, kind);
         return result;
     }
     CollectionImage image;
-    if (!readCollection(bytes, kind, image,
+    if (!readCollection(bytes.view(), kind, image,
                         [&result](const std::string& what) { result.reason = what; })) {
         if (result.reason.empty())
             result.reason = "damaged";
         return result;
     }
+    // The collection keeps its entries in the bytes read: no copy each.
     if (image.present)
-        result.collection = buildCollection(image);
+        result.collection = buildCollection(std::move(image), std::move(bytes.data));
     result.ok = true;
     return result;
 }
 
-bool loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs) {
+LoadResult loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs) {
     catalogue.releaseCatalogue();
     LibraryFileRead read = readLibraryFile(path, CollectionKind::Works, fs);
     if (read.ok && read.collection)
         catalogue.adopt(std::move(read.collection));
-    return read.ok;
+    return {read.ok, std::move(read.reason)};
 }
 
-bool loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs) {
+LoadResult loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs) {
     shelves.releaseShelfList();
     LibraryFileRead read = readLibraryFile(path, CollectionKind::Shelves, fs);
     if (read.ok && read.collection)
         shelves.adopt(std::move(read.collection));
-    return read.ok;
+    return {read.ok, std::move(read.reason)};
 }
 
 bool saveCatalogue(const Catalogue& catalogue, const std::string& path, FileSystem& fs) {

@@ -25,14 +25,24 @@ namespace katalox {
 struct LibraryFileRead {
     bool ok = false;
     std::string reason;                               // empty when ok
-    std::unique_ptr<SortedTextCollection> collection; // none for type number 0
+    std::unique_ptr<PackedCollection> collection; // none for type number 0
 };
 LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs);
+// Why a file could not be read ("cannot be opened", "larger than any works
+// file (…)", "read error"); empty for Ok.
+std::string readFailureReason(FileSystem::ReadResult result, CollectionKind kind);
 
-// Release the held collection, then read the file. True when the file is sound
-// (type number 0 gives true and no collection). A refused file leaves none.
-bool loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
-bool loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
+// The result of loading one file: ok when it is sound, else the reason it
+// was refused (the problem as kxtool check names it).
+struct [[nodiscard]] LoadResult {
+    bool ok = false;
+    std::string reason; // empty when ok
+    explicit operator bool() const { return ok; }
+};
+// Release the held collection, then read the file. Ok when the file is sound
+// (type number 0 gives ok and no collection). A refused file leaves none.
+LoadResult loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
+LoadResult loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
 
 bool saveCatalogue(const Catalogue& catalogue, const std::string& path, FileSystem& fs);
 bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs);

@@ -57,44 +57,51 @@ WorkMatcher::WorkMatcher(const Suchattribute& criteria, const ShelfList& shelves
     }
 }
 
-bool WorkMatcher::matches(const WorkFields& work) const {
+template <typename FieldOf> bool WorkMatcher::matchesWith(const FieldOf& work) const {
     // Fields are looked at only for given criteria: most searches give one.
-    if (!m_signatur.empty() && !equalNoCase(work[WorkField::Signatur], m_signatur))
+    if (!m_signatur.empty() && !equalNoCase(work(WorkField::Signatur), m_signatur))
         return false;
-    if (!m_jahr.empty() && !equalNoCase(work[WorkField::Jahr], m_jahr))
+    if (!m_jahr.empty() && !equalNoCase(work(WorkField::Jahr), m_jahr))
         return false;
     if (!m_titelwort.empty()) {
-        const std::string_view titel = work[WorkField::Titel];
+        const std::string_view titel = work(WorkField::Titel);
         if (!equalNoCase(titel, m_titelwort) && !matchesElement(titel, m_titelwort, ' '))
             return false;
     }
     for (const std::string_view autor : {m_autor1, m_autor2})
-        if (!autor.empty() && !matchesElement(work[WorkField::Autoren], autor, ','))
+        if (!autor.empty() && !matchesElement(work(WorkField::Autoren), autor, ','))
             return false;
     for (const std::string_view wort : {m_schlagwort1, m_schlagwort2}) {
         if (wort.empty())
             continue;
-        const std::string_view schlagworte = work[WorkField::Schlagworte];
+        const std::string_view schlagworte = work(WorkField::Schlagworte);
         if (!(hasLetterOrDigit(schlagworte) && matchesElement(schlagworte, wort, ',')))
             return false;
     }
     if (!m_herausgeber.empty()) {
-        const std::string_view herausgeber = work[WorkField::Herausgeber];
+        const std::string_view herausgeber = work(WorkField::Herausgeber);
         if (!(hasLetterOrDigit(herausgeber) && matchesElement(herausgeber, m_herausgeber, ',')))
             return false;
     }
     if (m_regalGiven &&
-        !(m_regalKnown && equalNoCase(m_regalCode, work[WorkField::Signatur].substr(0, 2))))
+        !(m_regalKnown && equalNoCase(m_regalCode, work(WorkField::Signatur).substr(0, 2))))
         return false;
     return true;
+}
+
+bool WorkMatcher::matches(const WorkRecord& work) const {
+    return matchesWith([&work](WorkField f) { return fieldText(work, f); });
+}
+
+bool WorkMatcher::matchesPacked(std::string_view packed) const {
+    return matchesWith([packed](WorkField f) { return packedField(packed, f); });
 }
 
 bool matchesWork(const WorkRecord& work, const Suchattribute& criteria, const ShelfList& shelves) {
     return WorkMatcher(criteria, shelves).matches(work);
 }
 
-std::string resultLine(const WorkFields& work) {
-    const std::string_view autoren = work[WorkField::Autoren];
+std::string resultLine(std::string_view autoren, std::string_view titel) {
     std::string_view author;
     std::size_t start = 0;
     while (start <= autoren.size()) {
@@ -109,7 +116,6 @@ std::string resultLine(const WorkFields& work) {
         }
         start = end + 1;
     }
-    const std::string_view titel = work[WorkField::Titel];
     std::string line;
     line.reserve(author.size() + 2 + titel.size());
     line.append(author).append(": ").append(titel);
@@ -117,7 +123,7 @@ std::string resultLine(const WorkFields& work) {
 }
 
 void searchCatalogue(const Library& library, const Suchattribute& criteria, Suchergebnis& result) {
-    const SortedTextCollection* works = library.catalogue.collection();
+    const PackedCollection* works = library.catalogue.collection();
     if (!works)
         return;
     const WorkMatcher matcher(criteria, library.shelves);
@@ -126,12 +132,12 @@ void searchCatalogue(const Library& library, const Suchattribute& criteria, Such
     lines.reserve(static_cast<std::size_t>(works->count()));
     positions.reserve(static_cast<std::size_t>(works->count()));
     int position = 0;
-    for (const std::string& packed : *works) {
+    for (const std::string_view packed : *works) {
         // Reads the texts straight from the packed string: the same texts
         // unpackWork gives, without filling a record.
-        const WorkFields work = WorkFields::fromPacked(packed);
-        if (matcher.matches(work)) {
-            lines.push_back(resultLine(work));
+        if (matcher.matchesPacked(packed)) {
+            lines.push_back(resultLine(packedField(packed, WorkField::Autoren),
+                                       packedField(packed, WorkField::Titel)));
             positions.push_back(position);
         }
         ++position;

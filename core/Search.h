@@ -23,10 +23,14 @@ public:
     WorkMatcher(const Suchattribute& criteria, const ShelfList& shelves);
     // True when the work satisfies every given criterion; the tests run in a
     // fixed order and stop at the first that fails.
-    bool matches(const WorkFields& work) const;
-    bool matches(const WorkRecord& work) const { return matches(WorkFields::fromRecord(work)); }
+    bool matches(const WorkRecord& work) const;
+    // The same test on a packed work string, reading only the fields the
+    // given criteria need.
+    bool matchesPacked(std::string_view packed) const;
 
 private:
+    template <typename FieldOf> bool matchesWith(const FieldOf& field) const;
+
     std::string_view m_signatur;
     std::string_view m_jahr;
     std::string_view m_titelwort;
@@ -43,9 +47,9 @@ private:
 bool matchesWork(const WorkRecord& work, const Suchattribute& criteria, const ShelfList& shelves);
 
 // The result line of a work: its first non-empty author, ": ", its whole title.
-std::string resultLine(const WorkFields& work);
+std::string resultLine(std::string_view autoren, std::string_view titel);
 inline std::string resultLine(const WorkRecord& work) {
-    return resultLine(WorkFields::fromRecord(work));
+    return resultLine(fieldText(work, WorkField::Autoren), fieldText(work, WorkField::Titel));
 }
 
 // Adds every work of the catalogue that satisfies the criteria to the result,

@@ -74,7 +74,7 @@ ShelfRecord makeShelf(std::string_view name, std::string_view code, std::string_
 }
 
 bool ShelfList::newShelfList() {
-    m_shelves = std::make_unique<SortedTextCollection>();
+    m_shelves = std::make_unique<PackedCollection>();
     return true;
 }
 
@@ -83,7 +83,7 @@ bool ShelfList::releaseShelfList() {
     return true;
 }
 
-void ShelfList::adopt(std::unique_ptr<SortedTextCollection> shelves) {
+void ShelfList::adopt(std::unique_ptr<PackedCollection> shelves) {
     m_shelves = std::move(shelves);
 }
 
@@ -139,7 +139,7 @@ bool ShelfList::shelfExists(std::string_view name, std::string_view code) const 
     name = name.substr(0, name.find('\0'));
     code = code.substr(0, code.find('\0'));
     ShelfRecord r;
-    for (const std::string& entry : *m_shelves) {
+    for (const std::string_view entry : *m_shelves) {
         unpackShelf(entry, r);
         if (compareTextNoCase(fixedText(r.Name), name) == 0 ||
             compareTextNoCase(fixedText(r.Kurzbezeichnung), code) == 0)
@@ -156,7 +156,7 @@ std::string ShelfList::shelfNameForCode(std::string_view code) const {
     code = code.substr(0, code.find('\0'));
     if (m_shelves) {
         ShelfRecord r;
-        for (const std::string& entry : *m_shelves) {
+        for (const std::string_view entry : *m_shelves) {
             unpackShelf(entry, r);
             if (fixedText(r.Kurzbezeichnung) == code)
                 return std::string(fixedText(r.Name));
@@ -170,7 +170,7 @@ ShelfList::ShelfCode ShelfList::takeShelfCode(std::string_view name) const {
     const int index = findShelfIndex(name);
     if (index < 0)
         return result;
-    const std::string& entry = m_shelves->at(index);
+    const std::string_view entry = m_shelves->at(index);
     if (entry.empty()) {
         result.code.assign(1, ' ');
         return result;
@@ -200,7 +200,7 @@ void ShelfList::fillShelfNames(SortedTextCollection& target) const {
     if (!m_shelves)
         return;
     ShelfRecord r;
-    for (const std::string& entry : *m_shelves) {
+    for (const std::string_view entry : *m_shelves) {
         unpackShelf(entry, r);
         target.insert(std::string(fixedText(r.Name)));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/FieldWidths.h"
-#include "core/SortedTextCollection.h"
+#include "core/PackedCollection.h"
 #include "core/Status.h"
 
 #include <memory>
@@ -33,10 +33,10 @@ public:
 
     bool newShelfList();
     bool releaseShelfList();
-    void adopt(std::unique_ptr<SortedTextCollection> shelves);
+    void adopt(std::unique_ptr<PackedCollection> shelves);
 
     bool exists() const { return m_shelves != nullptr; }
-    const SortedTextCollection* collection() const { return m_shelves.get(); }
+    const PackedCollection* collection() const { return m_shelves.get(); }
 
     int shelfCount() const;
     Status insertShelf(const ShelfRecord& shelf);
@@ -58,7 +58,7 @@ public:
     void fillShelfNames(SortedTextCollection& target) const;
 
 private:
-    std::unique_ptr<SortedTextCollection> m_shelves;
+    std::unique_ptr<PackedCollection> m_shelves;
 };
 
 } // namespace katalox

@@ -6,34 +6,61 @@
 
 namespace katalox {
 
-SortedTextCollection::SortedTextCollection(int capacity, int growth)
-    : m_capacity(std::clamp(capacity, 0, kMaxEntries)), m_growth(growth) {
-    m_entries.reserve(static_cast<std::size_t>(m_capacity));
+CapacityHistory::CapacityHistory(int initial, int growthStep)
+    : capacity(std::clamp(initial, 0, SortedTextCollection::kMaxEntries)), growth(growthStep) {}
+
+void CapacityHistory::growFor(int count) {
+    if (count == capacity)
+        capacity = std::min(capacity + std::max(growth, 1), SortedTextCollection::kMaxEntries);
 }
 
-void SortedTextCollection::growIfFull() {
-    if (count() == m_capacity)
-        m_capacity = std::min(m_capacity + std::max(m_growth, 1), kMaxEntries);
+SortedTextCollection::SortedTextCollection(int capacity, int growth) : m_history(capacity, growth) {
+    m_entries.reserve(static_cast<std::size_t>(m_history.capacity));
 }
 
 SortedTextCollection::InsertResult SortedTextCollection::insert(std::string text) {
-    const auto pos = std::lower_bound(
-        m_entries.begin(), m_entries.end(), text,
-        [](const std::string& e, const std::string& t) { return compareTextNoCase(e, t) < 0; });
+    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
     const int index = static_cast<int>(pos - m_entries.begin());
     if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
         return {index, false};
     if (count() >= kMaxEntries)
         return {-1, false};
-    growIfFull();
+    m_history.growFor(count());
     m_entries.insert(pos, std::move(text));
     return {index, true};
 }
 
+void SortedTextCollection::insertAll(const std::vector<std::string_view>& texts) {
+    if (!m_entries.empty()) {
+        for (const std::string_view text : texts)
+            insert(std::string(text));
+        return;
+    }
+    // Sorted with equal texts in their given order, the first of each run of
+    // equals is the one a one-by-one insertion keeps.
+    const std::vector<std::size_t> order = orderNoCase(texts);
+    std::vector<std::size_t> kept;
+    for (const std::size_t i : order)
+        if (kept.empty() || compareTextNoCase(texts[kept.back()], texts[i]) != 0)
+            kept.push_back(i);
+    // Once full, a one-by-one insertion takes no more: the first distinct
+    // texts in the given order stay.
+    if (kept.size() > static_cast<std::size_t>(kMaxEntries)) {
+        std::vector<std::size_t> byArrival = kept;
+        std::nth_element(byArrival.begin(), byArrival.begin() + kMaxEntries - 1, byArrival.end());
+        const std::size_t last = byArrival[static_cast<std::size_t>(kMaxEntries) - 1];
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [last](std::size_t i) { return i > last; }),
+                   kept.end());
+    }
+    m_entries.reserve(kept.size());
+    for (const std::size_t i : kept) {
+        m_history.growFor(count());
+        m_entries.emplace_back(texts[i]);
+    }
+}
+
 int SortedTextCollection::indexOf(std::string_view text) const {
-    const auto pos = std::lower_bound(
-        m_entries.begin(), m_entries.end(), text,
-        [](const std::string& e, std::string_view t) { return compareTextNoCase(e, t) < 0; });
+    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
     if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
         return static_cast<int>(pos - m_entries.begin());
     return -1;
@@ -55,7 +82,7 @@ int SortedTextCollection::firstThat(const std::function<bool(const std::string&)
 }
 
 void SortedTextCollection::appendUnchecked(std::string text) {
-    growIfFull();
+    m_history.growFor(count());
     m_entries.push_back(std::move(text));
 }
 

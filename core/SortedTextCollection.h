@@ -8,6 +8,16 @@
 
 namespace katalox {
 
+// The capacity of a collection as its history: it starts as given (cut to
+// 0..16380) and grows by `growth` (at least 1) whenever an insertion finds it
+// full; it never shrinks.
+struct CapacityHistory {
+    CapacityHistory(int initial, int growthStep);
+    void growFor(int count); // before an insertion into `count` entries
+    int capacity;
+    int growth;
+};
+
 // A growable list of owned texts kept in ascending compareTextNoCase order,
 // no two equal. Capacity and growth are kept as history because the library
 // files record them.
@@ -27,6 +37,10 @@ public:
     };
     // Inserts in order; a text equal to an entry is discarded.
     InsertResult insert(std::string text);
+    // Inserts copies of the texts one by one in the given order: the same
+    // outcome (the first of equal texts stays, nothing beyond the most
+    // entries), only faster. Texts hold no zero byte.
+    void insertAll(const std::vector<std::string_view>& texts);
     // Index of the entry comparing equal, found by bisection, or -1.
     int indexOf(std::string_view text) const;
     const std::string& at(int index) const { return m_entries[static_cast<std::size_t>(index)]; }
@@ -34,8 +48,8 @@ public:
     void removeAll();
 
     int count() const { return static_cast<int>(m_entries.size()); }
-    int capacity() const { return m_capacity; }
-    int growth() const { return m_growth; }
+    int capacity() const { return m_history.capacity; }
+    int growth() const { return m_history.growth; }
     bool empty() const { return m_entries.empty(); }
 
     // Index of the first entry in order for which the test holds, or -1.
@@ -47,11 +61,8 @@ public:
     void appendUnchecked(std::string text);
 
 private:
-    void growIfFull();
-
     std::vector<std::string> m_entries;
-    int m_capacity;
-    int m_growth;
+    CapacityHistory m_history;
 };
 
 } // namespace katalox

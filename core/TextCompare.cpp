@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace katalox {
 
@@ -37,6 +38,52 @@ int compareTextNoCase(std::string_view a, std::string_view b) {
         return 0;
     return a.size() < b.size() ? -fold(static_cast<unsigned char>(b[n]))
                                : fold(static_cast<unsigned char>(a[n]));
+}
+
+std::vector<std::size_t> orderNoCase(const std::vector<std::string_view>& texts) {
+    // compareTextNoCase orders texts as a plain unsigned byte comparison of
+    // their a-z folded copies does. Sort by the first sixteen folded bytes as
+    // two numbers and only on a tie by the rest; the index last keeps equal
+    // texts in their given order.
+    struct Item {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::size_t index;
+    };
+    std::vector<Item> items(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view text = texts[i];
+        // A short text's zero padding sorts it first.
+        const auto byte = [text](std::size_t k) -> std::uint64_t {
+            return k < text.size() ? static_cast<std::uint64_t>(
+                                         fold(static_cast<unsigned char>(text[k])))
+                                   : 0;
+        };
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            high = high << 8 | byte(k);
+            low = low << 8 | byte(k + 8);
+        }
+        items[i] = {high, low, i};
+    }
+    const auto rest = [&texts](std::size_t i) {
+        const std::string_view text = texts[i];
+        return text.substr(text.size() < 16 ? text.size() : 16);
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (const int order = compareTextNoCase(rest(a.index), rest(b.index)); order != 0)
+            return order < 0;
+        return a.index < b.index;
+    });
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].index;
+    return order;
 }
 
 } // namespace katalox

@@ -1,5 +1,7 @@
 #include "core/WorkFields.h"
 
+#include <cstring>
+
 namespace katalox {
 
 WorkFields WorkFields::fromRecord(const WorkRecord& record) {
@@ -20,32 +22,30 @@ constexpr std::array<std::size_t, kWorkFieldCount> kMostCharacters = [] {
 
 } // namespace
 
+std::string_view packedField(std::string_view packed, WorkField f) {
+    const auto k = static_cast<std::size_t>(f);
+    const char* p = packed.data();
+    const char* const end = p + packed.size();
+    // The piece starts after the k-th separator.
+    for (std::size_t hop = 0; hop < k; ++hop) {
+        const void* separator = std::memchr(p, kFieldSeparator, static_cast<std::size_t>(end - p));
+        if (!separator)
+            return {};
+        p = static_cast<const char*>(separator) + 1;
+    }
+    const void* separator = std::memchr(p, kFieldSeparator, static_cast<std::size_t>(end - p));
+    std::size_t length = static_cast<std::size_t>(
+        (separator ? static_cast<const char*>(separator) : end) - p);
+    // A terminator inside the piece ends its text, as it would in the record.
+    if (const void* zero = std::memchr(p, 0, length))
+        length = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
+    return {p, length < kMostCharacters[k] ? length : kMostCharacters[k]};
+}
+
 WorkFields WorkFields::fromPacked(std::string_view packed) {
     WorkFields f;
-    const auto* p = reinterpret_cast<const unsigned char*>(packed.data());
-    const auto* const end = p + packed.size();
-    for (std::size_t k = 0; k < kWorkFieldCount; ++k) {
-        const auto* const start = p;
-        const unsigned char* stop = nullptr; // first terminator inside the piece
-        while (p != end) {
-            // Text bytes are above the separator; look closer only at the rest.
-            if (*p > static_cast<unsigned char>(kFieldSeparator)) {
-                ++p;
-                continue;
-            }
-            if (*p == static_cast<unsigned char>(kFieldSeparator))
-                break;
-            if (*p == 0 && !stop)
-                stop = p;
-            ++p;
-        }
-        const auto length = static_cast<std::size_t>((stop ? stop : p) - start);
-        f.m_text[k] = {reinterpret_cast<const char*>(start),
-                       length < kMostCharacters[k] ? length : kMostCharacters[k]};
-        if (p == end)
-            break;
-        ++p; // over the separator
-    }
+    for (int k = 0; k < kWorkFieldCount; ++k)
+        f.m_text[static_cast<std::size_t>(k)] = packedField(packed, static_cast<WorkField>(k));
     return f;
 }
 

@@ -22,7 +22,7 @@ void require(bool condition) {
 }
 
 // What a sound load must guarantee.
-void checkLoaded(const SortedTextCollection* c, CollectionKind kind) {
+void checkLoaded(const PackedCollection* c, CollectionKind kind) {
     if (!c)
         return;
     require(c->count() <= kMaxFileEntries);
@@ -35,7 +35,7 @@ void checkLoaded(const SortedTextCollection* c, CollectionKind kind) {
 }
 
 // Written and read again, a loaded collection comes back unchanged.
-void checkRoundTrip(const SortedTextCollection* c, CollectionKind kind, std::string_view original) {
+void checkRoundTrip(const PackedCollection* c, CollectionKind kind, std::string_view original) {
     const std::string bytes = writeCollection(c);
     CollectionImage image;
     require(readCollection(bytes, kind, image));
@@ -86,6 +86,20 @@ void useLibrary(Library& lib) {
     }
     if (lib.catalogue.exists() && lib.catalogue.cataloguePosition().position >= 0)
         lib.catalogue.deleteCurrentWork(r);
+    // The call-number index, kept through the edits, answers as a scan does.
+    if (const PackedCollection* works = lib.catalogue.collection()) {
+        for (int i = 0; i < works->count() && i < 20; ++i) {
+            const std::string signatur(signaturOfPacked(works->at(i)));
+            const int first = works->firstThat([&signatur](std::string_view e) {
+                return compareTextNoCase(signaturOfPacked(e), signatur) == 0;
+            });
+            if (!signatur.empty()) {
+                require(lib.catalogue.findWorkBySignatur(signatur, r) == Status::Ok);
+                require(lib.catalogue.cataloguePosition().position == first);
+            }
+            require(lib.catalogue.anyWorkOnShelf(signatur.substr(0, 2)));
+        }
+    }
 }
 
 } // namespace
@@ -106,8 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    const bool worksOk = loadCatalogue(lib.catalogue, "/lib/fuzz.kxb", mem);
-    const bool shelvesOk = loadShelves(lib.shelves, "/lib/fuzz.kxr", mem);
+    const LoadResult worksRead = loadCatalogue(lib.catalogue, "/lib/fuzz.kxb", mem);
+    const LoadResult shelvesRead = loadShelves(lib.shelves, "/lib/fuzz.kxr", mem);
+    const bool worksOk = worksRead.ok;
+    const bool shelvesOk = shelvesRead.ok;
+    // A refused file leaves no collection and names its reason.
+    require(worksOk == worksRead.reason.empty() && shelvesOk == shelvesRead.reason.empty());
     if (!worksOk)
         require(!lib.catalogue.exists());
     if (!shelvesOk)
@@ -134,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLoaded(lib.shelves.collection(), CollectionKind::Shelves);
     if (saveLibraryFiles(lib, "/lib/neu.kxb", "/lib/neu.kxr", mem)) {
         Library back;
-        require(loadCatalogue(back.catalogue, "/lib/neu.kxb", mem));
-        require(loadShelves(back.shelves, "/lib/neu.kxr", mem));
+        require(loadCatalogue(back.catalogue, "/lib/neu.kxb", mem).ok);
+        require(loadShelves(back.shelves, "/lib/neu.kxr", mem).ok);
     }
     return 0;
 }

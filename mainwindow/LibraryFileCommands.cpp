@@ -20,14 +20,15 @@
 namespace katalox {
 namespace {
 
-// Reading a library file shows the hourglass.
+// Reading a library file shows the hourglass. The window names no reason for
+// a refused file: its open-failure message is the same for every one.
 bool readWorks(Catalogue& catalogue, const std::string& path, FileSystem& files) {
     WaitCursor wait;
-    return loadCatalogue(catalogue, path, files);
+    return loadCatalogue(catalogue, path, files).ok;
 }
 bool readShelves(ShelfList& shelves, const std::string& path, FileSystem& files) {
     WaitCursor wait;
-    return loadShelves(shelves, path, files);
+    return loadShelves(shelves, path, files).ok;
 }
 
 QString saveQuestion(const QString& title) {

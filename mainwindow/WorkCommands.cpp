@@ -1,5 +1,6 @@
 #include "mainwindow/WorkCommands.h"
 
+#include "core/InputRules.h"
 #include "core/Signatur.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandTexts.h"
@@ -9,20 +10,6 @@
 
 namespace katalox {
 namespace {
-
-constexpr int kYearMin = 1700;
-constexpr int kYearMax = 3000;
-
-// The value of the leading digits of a field (blanks skipped); 0 when none.
-int leadingNumber(const char* text) {
-    int i = 0;
-    while (text[i] == ' ')
-        ++i;
-    int value = 0;
-    for (; text[i] >= '0' && text[i] <= '9' && value < 100000; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
-}
 
 bool catalogueCanTakeAWork(const Catalogue& catalogue) {
     return catalogue.exists() && catalogue.cataloguePosition().count < Catalogue::kMaxWorks;
@@ -45,8 +32,7 @@ void WorkCommands::einfuegen() {
     QWidget* owner = m_host.ownerWidget();
 
     m_host.readWork();
-    const int year = leadingNumber(work.Jahr);
-    if (year < kYearMin || year > kYearMax) {
+    if (!isYearInRange(fieldText(work, WorkField::Jahr))) {
         showMessage(owner,
                     QStringLiteral("Das eingegebene Jahr liegt außerhalb des erlaubten ") +
                         QStringLiteral("Bereiches von ") + QString::number(kYearMin) +
@@ -57,22 +43,11 @@ void WorkCommands::einfuegen() {
     }
     const std::string shelf = m_host.selectedShelfName();
 
-    trimField(work, WorkField::Autoren);
-    trimField(work, WorkField::Titel);
-    trimField(work, WorkField::Herausgeber);
-    trimField(work, WorkField::Verlag);
-    trimField(work, WorkField::Schlagworte);
-    trimField(work, WorkField::Ort);
-    trimField(work, WorkField::Bemerkung);
+    trimTextFields(work);
     m_host.showWork();
     m_host.readWork();
 
-    const bool complete = hasLetterOrDigit(fieldText(work, WorkField::Verlag)) &&
-                          hasLetterOrDigit(fieldText(work, WorkField::Autoren)) &&
-                          hasLetterOrDigit(fieldText(work, WorkField::Titel)) &&
-                          hasLetterOrDigit(fieldText(work, WorkField::Ort)) &&
-                          fieldText(work, WorkField::Jahr).size() >= 4;
-    if (!complete) {
+    if (!missingFields(work).empty()) {
         showMessage(owner,
                     QStringLiteral("Im neuen Werk fehlen zwingend einzugebende Daten! Ergänzen Sie "
                                    "diese und fügen Sie das Werk neuerlich ein!"),

@@ -2,35 +2,36 @@
 
 #include "platform/Windows1252.h"
 
-#include <string>
+#include "core/InputRules.h"
 
 namespace katalox {
 
-CharSet CharSet::letterSet() {
+namespace {
+
+CharSet fromCore(CharacterSet set) {
     CharSet s;
-    s.add({0x20, 0x26, 0x28, 0x29, 0x3A, 0x3B, 0x5E, 0xB4, 0xC4, 0xD6, 0xDC, 0xE4, 0xF6, 0xFC});
-    s.addRange(0x2C, 0x2F).addRange(0x41, 0x5A).addRange(0x60, 0x7A);
+    for (int code = 1; code < 256; ++code)
+        if (inCharacterSet(set, static_cast<unsigned char>(code)))
+            s.add(code);
     return s;
+}
+
+} // namespace
+
+CharSet CharSet::letterSet() {
+    return fromCore(CharacterSet::Letters);
 }
 
 CharSet CharSet::digitSet() {
-    return CharSet().addRange('0', '9');
+    return fromCore(CharacterSet::Digits);
 }
 
 CharSet CharSet::shelfNameSet() {
-    CharSet s;
-    s.add({0x20, 0x2D, 0x5E, 0xB4, 0xC4, 0xD6, 0xDC, 0xE4, 0xF6, 0xFC});
-    s.addRange(0x41, 0x5A).addRange(0x60, 0x7A);
-    return s;
+    return fromCore(CharacterSet::ShelfName);
 }
 
 CharSet CharSet::anyText() {
-    CharSet s;
-    for (int code = 0x20; code < 256; ++code) {
-        if (code != 0x7F && isRepresentable(QChar(fromWindows1252(std::string(1, char(code)))[0])))
-            s.add(code);
-    }
-    return s;
+    return fromCore(CharacterSet::AnyText);
 }
 
 CharSet& CharSet::add(int code) {

@@ -2,15 +2,14 @@
 
 #include "platform/Windows1252.h"
 
-#include "core/CharClass.h"
+#include "core/InputRules.h"
 
 namespace katalox {
 namespace {
 
-bool isPictureLetter(QChar c) {
+bool isLetterPlace(QChar c) {
     const int code = windows1252Code(c);
-    return code > 0 && isLetterOrDigit(static_cast<unsigned char>(code)) &&
-           !(code >= '0' && code <= '9');
+    return code > 0 && isPictureLetter(static_cast<unsigned char>(code));
 }
 
 bool isPictureDigit(QChar c) {
@@ -87,7 +86,7 @@ bool PictureValidator::form(const QString& input, int pos, bool fillLiterals, QS
                 return false;
             const QChar place = m_picture.at(p);
             if (place == QLatin1Char('&')) {
-                if (!isPictureLetter(c))
+                if (!isLetterPlace(c))
                     return false;
                 out.append(upperLetter(c));
                 ++p;

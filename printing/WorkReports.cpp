@@ -112,7 +112,7 @@ PrintOutcome printWorkReport(const PrintContext& context, const WorkRecord& work
 }
 
 PrintOutcome printLibraryReport(const PrintContext& context, const Library& library) {
-    const SortedTextCollection* works = library.catalogue.collection();
+    const PackedCollection* works = library.catalogue.collection();
     const int n = works ? works->count() : 0;
     return printWorks(context, library, kTitleWholeLibrary, n, [](int i) { return i; });
 }

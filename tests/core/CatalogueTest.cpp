@@ -1,9 +1,11 @@
 #include "core/Catalogue.h"
+#include "core/TextCompare.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 using namespace katalox;
 
@@ -109,7 +111,7 @@ TEST(Catalogue, BrowseStatusesAtTheEnds) {
 }
 
 TEST(Catalogue, AfterLoadingNoWorkIsCurrent) {
-    auto works = std::make_unique<SortedTextCollection>();
+    auto works = std::make_unique<PackedCollection>();
     works->insert(packWork(work("A", "1")));
     works->insert(packWork(work("B", "2")));
     Catalogue c;
@@ -132,7 +134,7 @@ TEST(Catalogue, GotoWorkOnASingleWorkReportsTheEnd) {
 }
 
 TEST(Catalogue, AnEmptyEntryFromADamagedFileReportsStatus3) {
-    auto works = std::make_unique<SortedTextCollection>();
+    auto works = std::make_unique<PackedCollection>();
     works->appendUnchecked("");
     works->appendUnchecked(packWork(work("B", "2")));
     Catalogue c;
@@ -192,7 +194,7 @@ TEST(Catalogue, WorksDifferingOnlyInCaseSortByTheNextFieldsAndEqualOnesAreDiscar
 }
 
 TEST(Catalogue, AFullCatalogueRefusesEvenAReplacement) {
-    auto works = std::make_unique<SortedTextCollection>(16380, 5);
+    auto works = std::make_unique<PackedCollection>(16380, 5);
     for (int i = 0; i < Catalogue::kMaxWorks; ++i)
         works->appendUnchecked(packWork(work("A" + std::to_string(100000 + i), "T")));
     Catalogue c;
@@ -282,4 +284,81 @@ TEST(Catalogue, NewAndReleaseStartOver) {
     c.releaseCatalogue();
     EXPECT_FALSE(c.exists());
     EXPECT_EQ(c.collection(), nullptr);
+}
+
+// The call-number index follows every store, delete and replacement of the
+// works: after each of many random edits, finding by call number and asking
+// for works on a shelf answer as a scan of all works does.
+TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
+    std::mt19937 rng(20261217);
+    const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const char* codes[] = {"RO", "ro", "Ly", "KU", "k", ""};
+    const auto randomSignatur = [&] {
+        const std::string code = codes[pick(6)];
+        // Small numbers, so call numbers repeat (as a damaged file may have them).
+        return code.size() == 2 ? code + "-" + std::to_string(1 + pick(12)) : code;
+    };
+    const auto scanFirst = [](const Catalogue& c, std::string_view key) {
+        return c.collection()->firstThat([key](std::string_view e) {
+            return compareTextNoCase(signaturOfPacked(e), key) == 0;
+        });
+    };
+    const auto scanShelf = [](const Catalogue& c, std::string_view code) {
+        return c.collection()->firstThat([code](std::string_view e) {
+                   return compareTextNoCase(signaturOfPacked(e).substr(0, 2), code) == 0;
+               }) >= 0;
+    };
+    Catalogue c;
+    c.newCatalogue();
+    WorkRecord r;
+    for (int step = 0; step < 1500; ++step) {
+        switch (pick(6)) {
+        case 0:
+        case 1: // a new work
+            c.markNewWork();
+            c.storeWork(work("A" + std::to_string(pick(60)), "T", randomSignatur()));
+            break;
+        case 2: // the current work changed, maybe moved in the order
+            if (c.cataloguePosition().position >= 0) {
+                c.readWorkAt(c.cataloguePosition().position, r);
+                setField(r, WorkField::Signatur, randomSignatur());
+                if (pick(2))
+                    setField(r, WorkField::Autoren, "B" + std::to_string(pick(60)));
+                c.storeWork(r);
+            }
+            break;
+        case 3:
+            if (c.cataloguePosition().count > 0) {
+                c.gotoWork(r, 1 + pick(c.cataloguePosition().count));
+                c.deleteCurrentWork(r);
+            }
+            break;
+        case 4: // a look-up makes the index; later edits must keep it
+            c.findWorkBySignatur(randomSignatur(), r);
+            break;
+        case 5:
+            if (pick(40) == 0) { // the works replaced as a whole, as by loading
+                auto copy = std::make_unique<PackedCollection>();
+                for (const std::string_view e : *c.collection())
+                    copy->appendUnchecked(e);
+                c.adopt(std::move(copy));
+            }
+            break;
+        }
+        for (const char* code : codes) {
+            ASSERT_EQ(c.anyWorkOnShelf(code), scanShelf(c, code)) << "step " << step;
+            for (int n = 1; n <= 13; ++n) {
+                const std::string key = std::string(code) + "-" + std::to_string(n);
+                const int expected = scanFirst(c, key);
+                const Status status = c.findWorkBySignatur(key, r);
+                ASSERT_EQ(status, expected < 0 ? Status::SignaturNotFound : Status::Ok)
+                    << key << " at step " << step;
+                if (expected >= 0) {
+                    ASSERT_EQ(c.cataloguePosition().position, expected) << key;
+                    ASSERT_EQ(compareTextNoCase(fieldText(r, WorkField::Signatur), key), 0);
+                }
+            }
+        }
+    }
+    EXPECT_GT(c.cataloguePosition().count, 100);
 }

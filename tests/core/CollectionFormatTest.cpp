@@ -1,4 +1,7 @@
 #include "core/CollectionFormat.h"
+#include "core/FileSystem.h"
+#include "core/LibraryFiles.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
 
@@ -30,6 +33,16 @@ std::string file(const std::vector<std::string>& entries, int count = -1, int ca
 
 const std::string S(1, kFieldSeparator);
 
+// The collection a sound file gives, its entries kept in a buffer of their
+// own as loading keeps them (the bytes handed in may go away).
+std::unique_ptr<PackedCollection> loaded(const std::string& bytes) {
+    FileBytes buffer = FileBytes::copyOf(bytes);
+    CollectionImage image;
+    if (!readCollection(buffer.view(), CollectionKind::Works, image))
+        return nullptr;
+    return buildCollection(std::move(image), std::move(buffer.data));
+}
+
 std::string workEntry(std::string_view autoren, std::string_view signatur = "RO-1") {
     WorkRecord r;
     r.clear();
@@ -41,10 +54,10 @@ std::string workEntry(std::string_view autoren, std::string_view signatur = "RO-
 } // namespace
 
 TEST(CollectionFormat, WorkedExamplesComeOutByteForByte) {
-    SortedTextCollection works;
+    PackedCollection works;
     EXPECT_EQ(writeCollection(&works), hex("E8 03 00 00 0A 00 05 00 00"));
 
-    SortedTextCollection shelves;
+    PackedCollection shelves;
     shelves.insert(packShelf(makeShelf("Romane", "RO")));
     EXPECT_EQ(writeCollection(&shelves),
               hex("E8 03 01 00 0A 00 05 00 0B 00 52 6F 6D 61 6E 65 08 52 4F 08 30 00"));
@@ -63,7 +76,7 @@ TEST(CollectionFormat, WorkedExamplesComeOutByteForByte) {
 
 TEST(CollectionFormat, CapacityIsWrittenAsHistory) {
     for (auto [n, capacity] : {std::pair{10, 10}, {11, 15}, {16, 20}}) {
-        SortedTextCollection c;
+        PackedCollection c;
         for (int i = 0; i < n; ++i)
             c.insert(workEntry("A" + std::to_string(10 + i)));
         const std::string bytes = writeCollection(&c);
@@ -73,14 +86,15 @@ TEST(CollectionFormat, CapacityIsWrittenAsHistory) {
 }
 
 TEST(CollectionFormat, ReadsWhatItWritesWithCapacityAndGrowth) {
-    SortedTextCollection c(10, 3);
+    PackedCollection c(10, 3);
     for (int i = 0; i < 14; ++i)
         c.insert(workEntry("M\xFCller " + std::to_string(i)));
     const std::string bytes = writeCollection(&c);
     CollectionImage image;
     ASSERT_TRUE(readCollection(bytes, CollectionKind::Works, image));
     EXPECT_TRUE(image.present);
-    const auto back = buildCollection(image);
+    const auto back = loaded(bytes);
+    ASSERT_TRUE(back);
     EXPECT_EQ(back->capacity(), 16);
     EXPECT_EQ(back->growth(), 3);
     EXPECT_EQ(std::vector<std::string>(back->begin(), back->end()),
@@ -103,11 +117,8 @@ TEST(CollectionFormat, CapacityFromAFileIsKeptWithinItsBounds) {
         std::vector<std::string> entries;
         for (int i = 0; i < c.count; ++i)
             entries.push_back(workEntry("A" + std::to_string(i)));
-        CollectionImage image;
-        ASSERT_TRUE(
-            readCollection(file(entries, -1, c.capacity, c.growth), CollectionKind::Works, image))
-            << c.capacity;
-        const auto col = buildCollection(image);
+        const auto col = loaded(file(entries, -1, c.capacity, c.growth));
+        ASSERT_TRUE(col) << c.capacity;
         EXPECT_EQ(col->capacity(), c.expectedCapacity) << c.capacity;
         EXPECT_EQ(col->growth(), c.growth) << c.capacity;
         col->insert(workEntry("Z"));
@@ -128,40 +139,59 @@ TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
     struct Case {
         const char* what;
         std::string bytes;
+        const char* problem; // the reason the file is refused
     };
     const Case cases[] = {
-        {"empty file", ""},
-        {"one byte", hex("E8")},
-        {"wrong type number", hex("E9 03 00 00 0A 00 05 00 00")},
-        {"type number in the wrong byte order", hex("03 E8 00 00 0A 00 05 00 00")},
-        {"cut in the header", hex("E8 03 00 00 0A 00")},
-        {"negative count", file({}, -1 & 0xFFFF)},
-        {"count over 16379", file({}, 16380)},
-        {"count bigger than the entries", file({ok1}, 2)},
-        {"cut inside an entry", file({ok1}).substr(0, 12)},
-        {"cut inside a length", file({ok1}, 2, 10, 5, "\x05")},
-        {"no duplicates byte", file({ok1}, -1, 10, 5, "")},
-        {"duplicates byte not 0", file({ok1}, -1, 10, 5, "\x01")},
-        {"a byte after the end", file({ok1}, -1, 10, 5, std::string("\0\0", 2))},
-        {"empty entry", file({""})},
-        {"entry longer than a packed work", file({std::string(594, 'A')})},
-        {"13 pieces", file({"A" + std::string(12, kFieldSeparator)})},
-        {"15 pieces", file({ok1 + S})},
-        {"a field too long",
-         file({"A" + S + "B" + S + "123456" + std::string(11, kFieldSeparator)})},
-        {"Signatur too long", file({std::string(13, kFieldSeparator) + "RO-12345678"})},
-        {"zero byte inside", file({"A" + std::string(1, '\0') + std::string(13, kFieldSeparator)})},
-        {"out of order", file({ok2, ok1})},
-        {"equal entries", file({ok1, ok1})},
-        {"equal but for case", file({workEntry("a"), workEntry("A")})},
+        {"empty file", "", "too short for a library file (0 bytes)"},
+        {"one byte", hex("E8"), "too short for a library file (1 bytes)"},
+        {"wrong type number", hex("E9 03 00 00 0A 00 05 00 00"),
+         "not a library file (type number 1001, not 1000)"},
+        {"type number in the wrong byte order", hex("03 E8 00 00 0A 00 05 00 00"),
+         "not a library file (type number 59395, not 1000)"},
+        {"cut in the header", hex("E8 03 00 00 0A 00"), "ends inside its header"},
+        {"negative count", file({}, -1 & 0xFFFF), "count -1 outside 0 to 16379"},
+        {"count over 16379", file({}, 16380), "count 16380 outside 0 to 16379"},
+        {"count bigger than the entries", file({ok1}, 2), "ends before entry 2 of 2"},
+        {"cut inside an entry", file({ok1}).substr(0, 12), "ends inside entry 1 of 1"},
+        {"cut inside a length", file({ok1}, 2, 10, 5, "\x05"), "ends before entry 2 of 2"},
+        {"no duplicates byte", file({ok1}, -1, 10, 5, ""), "ends before its duplicates byte"},
+        {"duplicates byte not 0", file({ok1}, -1, 10, 5, "\x01"), "duplicates byte is 1, not 0"},
+        {"a byte after the end", file({ok1}, -1, 10, 5, std::string("\0\0", 2)),
+         "1 bytes after the end"},
+        {"empty entry", file({""}), "entry 1: empty"},
+        {"entry longer than a packed work", file({std::string(594, 'A')}),
+         "entry 1: 594 bytes, longer than a packed work (593)"},
+        {"13 pieces", file({"A" + std::string(12, kFieldSeparator)}),
+         "entry 1: 13 fields instead of 14"},
+        {"15 pieces", file({ok1 + S}), "entry 1: 15 fields instead of 14"},
+        {"a field too long", file({"A" + S + "B" + S + "123456" + std::string(11, kFieldSeparator)}),
+         "entry 1: field Jahr longer than 5 characters"},
+        {"Signatur too long", file({std::string(13, kFieldSeparator) + "RO-12345678"}),
+         "entry 1: field Signatur longer than 10 characters"},
+        {"zero byte inside", file({"A" + std::string(1, '\0') + std::string(13, kFieldSeparator)}),
+         "entry 1: contains a zero byte"},
+        {"zero byte in an over-long field",
+         file({std::string(70, 'A') + std::string(1, '\0') + std::string(13, kFieldSeparator)}),
+         "entry 1: contains a zero byte"},
+        {"out of order", file({ok2, ok1}), "entry 2: out of order after entry 1"},
+        {"equal entries", file({ok1, ok1}), "entry 2: equal to entry 1"},
+        {"equal but for case", file({workEntry("a"), workEntry("A")}), "entry 2: equal to entry 1"},
     };
     for (const Case& c : cases) {
         CollectionImage image;
-        std::string reason;
+        std::vector<std::string> problems;
         EXPECT_FALSE(readCollection(c.bytes, CollectionKind::Works, image,
-                                    [&](const std::string& r) { reason = r; }))
+                                    [&](const std::string& p) { problems.push_back(p); }))
             << c.what;
-        EXPECT_FALSE(reason.empty()) << c.what;
+        EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.what;
+        // Loading a file with these bytes refuses it for the same reason.
+        MemoryFileSystem mem;
+        mem.setFile("/d/k.kxb", c.bytes);
+        Catalogue catalogue;
+        const LoadResult load = loadCatalogue(catalogue, "/d/k.kxb", mem);
+        EXPECT_FALSE(load.ok) << c.what;
+        EXPECT_EQ(load.reason, c.problem) << c.what;
+        EXPECT_FALSE(catalogue.exists()) << c.what;
     }
     CollectionImage image;
     EXPECT_TRUE(readCollection(file({ok1, ok2}), CollectionKind::Works, image));
@@ -201,26 +231,46 @@ TEST(CollectionFormat, DamagedShelvesFilesAreRefused) {
     struct Case {
         const char* what;
         std::string entry;
-        bool sound;
+        const char* problem; // none for a sound shelf
     };
     const Case cases[] = {
-        {"plain shelf", "Romane" + S + "RO" + S + "0", true},
-        {"seven digits", std::string(30, 'N') + S + "RO" + S + "1234567", true},
-        {"two pieces", "Romane" + S + "RO", false},
-        {"four pieces", "Romane" + S + "RO" + S + "0" + S, false},
-        {"name too long", std::string(31, 'N') + S + "RO" + S + "0", false},
-        {"code too long", "Romane" + S + "ROM" + S + "0", false},
-        {"eight digits", "Romane" + S + "RO" + S + "12345678", false},
-        {"empty number", "Romane" + S + "RO" + S, false},
-        {"negative number", "Romane" + S + "RO" + S + "-1", false},
-        {"not a number", "Romane" + S + "RO" + S + "1a", false},
-        {"blank before the number", "Romane" + S + "RO" + S + " 1", false},
-        {"entry longer than a packed shelf", std::string(42, 'N'), false},
+        {"plain shelf", "Romane" + S + "RO" + S + "0", nullptr},
+        {"seven digits", std::string(30, 'N') + S + "RO" + S + "1234567", nullptr},
+        {"two pieces", "Romane" + S + "RO", "entry 1: 2 fields instead of 3"},
+        {"four pieces", "Romane" + S + "RO" + S + "0" + S, "entry 1: 4 fields instead of 3"},
+        {"name too long", std::string(31, 'N') + S + "RO" + S + "0",
+         "entry 1: field Name longer than 30 characters"},
+        {"code too long", "Romane" + S + "ROM" + S + "0",
+         "entry 1: field Kurzbezeichnung longer than 2 characters"},
+        {"eight digits", "Romane" + S + "RO" + S + "12345678",
+         "entry 1: field LetzteNummer longer than 7 characters"},
+        {"empty number", "Romane" + S + "RO" + S,
+         "entry 1: LetzteNummer \"\" is not a number of 1 to 7 digits"},
+        {"negative number", "Romane" + S + "RO" + S + "-1",
+         "entry 1: LetzteNummer \"-1\" is not a number of 1 to 7 digits"},
+        {"not a number", "Romane" + S + "RO" + S + "1a",
+         "entry 1: LetzteNummer \"1a\" is not a number of 1 to 7 digits"},
+        {"blank before the number", "Romane" + S + "RO" + S + " 1",
+         "entry 1: LetzteNummer \" 1\" is not a number of 1 to 7 digits"},
+        {"entry longer than a packed shelf", std::string(42, 'N'),
+         "entry 1: 42 bytes, longer than a packed shelf (41)"},
     };
     for (const Case& c : cases) {
         CollectionImage image;
-        EXPECT_EQ(readCollection(file({c.entry}), CollectionKind::Shelves, image), c.sound)
+        std::vector<std::string> problems;
+        EXPECT_EQ(readCollection(file({c.entry}), CollectionKind::Shelves, image,
+                                 [&](const std::string& p) { problems.push_back(p); }),
+                  c.problem == nullptr)
             << c.what;
+        EXPECT_EQ(problems, c.problem ? std::vector<std::string>{c.problem}
+                                      : std::vector<std::string>{})
+            << c.what;
+        MemoryFileSystem mem;
+        mem.setFile("/d/k.kxr", file({c.entry}));
+        ShelfList shelves;
+        const LoadResult load = loadShelves(shelves, "/d/k.kxr", mem);
+        EXPECT_EQ(load.reason, c.problem ? c.problem : "") << c.what;
+        EXPECT_EQ(shelves.exists(), c.problem == nullptr) << c.what;
     }
 }
 

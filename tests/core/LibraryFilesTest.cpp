@@ -23,15 +23,8 @@ namespace {
 using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 std::vector<std::string> folderNames(const fs::path& dir) {
     std::vector<std::string> names;
@@ -116,11 +109,11 @@ TEST_F(LibraryFilesTest, RoundTripKeepsEntriesCapacityAndGrowth) {
     EXPECT_EQ(works.substr(2, 4), hex("10 00 14 00")); // 16 works, capacity 20
 
     Library back;
-    ASSERT_TRUE(loadCatalogue(back.catalogue, path("k.kxb"), m_fs));
-    ASSERT_TRUE(loadShelves(back.shelves, path("k.kxr"), m_fs));
+    ASSERT_TRUE(loadCatalogue(back.catalogue, path("k.kxb"), m_fs).ok);
+    ASSERT_TRUE(loadShelves(back.shelves, path("k.kxr"), m_fs).ok);
     EXPECT_EQ(back.catalogue.cataloguePosition().position, -1);
-    const SortedTextCollection& a = *lib.catalogue.collection();
-    const SortedTextCollection& b = *back.catalogue.collection();
+    const PackedCollection& a = *lib.catalogue.collection();
+    const PackedCollection& b = *back.catalogue.collection();
     EXPECT_EQ(std::vector<std::string>(a.begin(), a.end()),
               std::vector<std::string>(b.begin(), b.end()));
     EXPECT_EQ(b.capacity(), 20);
@@ -142,20 +135,32 @@ TEST_F(LibraryFilesTest, LoadResults) {
         const char* name;
         bool ok;
         bool catalogue;
+        const char* worksReason; // why the file is refused, as works and as shelves file
+        const char* shelvesReason;
     };
     const Case cases[] = {
-        {"missing.kxb", false, false}, {"zero.kxb", true, false}, {"wrong.kxb", false, false},
-        {"short.kxb", false, false},   {"empty.kxb", true, true}, {"folder.kxb", false, false},
+        {"missing.kxb", false, false, "cannot be opened", "cannot be opened"},
+        {"zero.kxb", true, false, "", ""},
+        {"wrong.kxb", false, false, "not a library file (type number 1001, not 1000)",
+         "not a library file (type number 1001, not 1000)"},
+        {"short.kxb", false, false, "entry 1: 1 fields instead of 14",
+         "entry 1: 1 fields instead of 3"},
+        {"empty.kxb", true, true, "", ""},
+        {"folder.kxb", false, false, "cannot be opened", "cannot be opened"},
     };
     for (const Case& c : cases) {
         Catalogue cat;
         cat.newCatalogue();
         cat.markNewWork();
-        EXPECT_EQ(loadCatalogue(cat, path(c.name), m_fs), c.ok) << c.name;
+        const LoadResult works = loadCatalogue(cat, path(c.name), m_fs);
+        EXPECT_EQ(works.ok, c.ok) << c.name;
+        EXPECT_EQ(works.reason, c.worksReason) << c.name;
         EXPECT_EQ(cat.exists(), c.catalogue) << c.name;
         ShelfList shelves;
         shelves.newShelfList();
-        EXPECT_EQ(loadShelves(shelves, path(c.name), m_fs), c.ok) << c.name;
+        const LoadResult read = loadShelves(shelves, path(c.name), m_fs);
+        EXPECT_EQ(read.ok, c.ok) << c.name;
+        EXPECT_EQ(read.reason, c.shelvesReason) << c.name;
         EXPECT_EQ(shelves.exists(), c.catalogue) << c.name;
     }
 }
@@ -165,7 +170,8 @@ TEST_F(LibraryFilesTest, AFileLargerThanAnyLibraryFileIsNotRead) {
     mem.setFile("big.kxr", std::string(maxFileSize(CollectionKind::Shelves) + 1, '\0'));
     const LibraryFileRead read = readLibraryFile("big.kxr", CollectionKind::Shelves, mem);
     EXPECT_FALSE(read.ok);
-    EXPECT_NE(read.reason.find("larger"), std::string::npos);
+    EXPECT_EQ(read.reason, "larger than any shelves file (" +
+                               std::to_string(maxFileSize(CollectionKind::Shelves)) + " bytes)");
 }
 
 TEST_F(LibraryFilesTest, SaveAndReleaseReleasesInAnyCase) {
@@ -179,7 +185,7 @@ TEST_F(LibraryFilesTest, SaveAndReleaseReleasesInAnyCase) {
     EXPECT_EQ(readBytes(m_dir / "none.kxb"), hex("00 00"));
     Catalogue back;
     back.newCatalogue();
-    EXPECT_TRUE(loadCatalogue(back, path("none.kxb"), m_fs));
+    EXPECT_TRUE(loadCatalogue(back, path("none.kxb"), m_fs).ok);
     EXPECT_FALSE(back.exists());
 }
 

@@ -133,7 +133,7 @@ TEST(ShelfList, SetShelfNumberWritesTheDecimalText) {
 }
 
 TEST(ShelfList, AFullListRefusesAnotherShelf) {
-    auto shelves = std::make_unique<SortedTextCollection>(16380, 5);
+    auto shelves = std::make_unique<PackedCollection>(16380, 5);
     for (int i = 0; i < ShelfList::kMaxShelves; ++i)
         shelves->appendUnchecked(packShelf(makeShelf("R" + std::to_string(100000 + i), "XX")));
     ShelfList s;
@@ -158,7 +158,7 @@ TEST(ShelfList, DamagedNumbersAndEntries) {
         EXPECT_EQ(s.takeShelfCode("Romane").number, c.expected) << c.number;
     }
 
-    auto shelves = std::make_unique<SortedTextCollection>();
+    auto shelves = std::make_unique<PackedCollection>();
     shelves->appendUnchecked("");
     ShelfList s;
     s.adopt(std::move(shelves));

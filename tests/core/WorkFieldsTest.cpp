@@ -31,6 +31,7 @@ TEST(WorkFields, FromPackedGivesTheTextsOfUnpackWork) {
         for (int k = 0; k < kWorkFieldCount; ++k) {
             const auto f = static_cast<WorkField>(k);
             EXPECT_EQ(fromPacked[f], fieldText(r, f)) << "field " << k << " of \"" << p << '"';
+            EXPECT_EQ(packedField(p, f), fieldText(r, f)) << "field " << k << " of \"" << p << '"';
             EXPECT_EQ(fromRecord[f], fieldText(r, f));
         }
     }

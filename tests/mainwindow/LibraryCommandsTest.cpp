@@ -358,7 +358,7 @@ TEST_F(LibraryCommands, CloseCheckWithYesSavesBothFiles) {
                    MessageButtons::YesNoCancel);
     EXPECT_TRUE(commands.closeCheck());
     Catalogue reread;
-    ASSERT_TRUE(loadCatalogue(reread, "/daten/ALT.KXB", fs));
+    ASSERT_TRUE(loadCatalogue(reread, "/daten/ALT.KXB", fs).ok);
     EXPECT_EQ(reread.cataloguePosition().count, 3);
 }
 

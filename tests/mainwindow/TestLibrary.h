@@ -29,7 +29,7 @@ inline void giveLibrary(MainWindow& w,
     for (const auto& [name, code] : shelves)
         lib.shelves.insertShelf(makeShelf(name, code));
     // As read from a file: no work is current.
-    auto collection = std::make_unique<SortedTextCollection>();
+    auto collection = std::make_unique<PackedCollection>();
     for (const TestWork& t : works) {
         WorkRecord r;
         r.clear();

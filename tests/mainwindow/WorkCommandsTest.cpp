@@ -235,7 +235,7 @@ TEST_F(WorkCommandsTest, DecliningTheMoveStoresNothingButMarksTheLibrary) {
 
 // Fault mended: a full catalogue takes no new or moved work and uses no number.
 TEST_F(WorkCommandsTest, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUnmodified) {
-    auto full = std::make_unique<SortedTextCollection>(Catalogue::kMaxWorks, 5);
+    auto full = std::make_unique<PackedCollection>(Catalogue::kMaxWorks, 5);
     WorkRecord w;
     for (int i = 0; i < Catalogue::kMaxWorks; ++i) {
         w.clear();

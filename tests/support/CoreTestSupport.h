@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,6 +45,16 @@ inline std::string hexBytes(const std::string& pairs) {
     while (in >> byte)
         out.push_back(static_cast<char>(std::stoi(byte, nullptr, 16)));
     return out;
+}
+
+// The whole content of a file, and a file made of the given bytes.
+inline std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
 }
 
 } // namespace katalox::testing

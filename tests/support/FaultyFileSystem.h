@@ -23,7 +23,7 @@ public:
     void resetCounts() { m_counts.fill(0); }
 
     ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        std::string& contents) override {
+                        FileBytes& contents) override {
         return m_inner.readFile(path, maxSize, contents);
     }
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,

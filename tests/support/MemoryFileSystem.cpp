@@ -34,14 +34,14 @@ std::vector<std::string> MemoryFileSystem::paths() const {
 }
 
 FileSystem::ReadResult MemoryFileSystem::readFile(const std::string& path, std::size_t maxSize,
-                                                  std::string& contents) {
-    contents.clear();
+                                                  FileBytes& contents) {
+    contents = {};
     const auto it = m_files.find(path);
     if (it == m_files.end())
         return ReadResult::CannotOpen;
     if (it->second.size() > maxSize)
         return ReadResult::TooLarge;
-    contents = it->second;
+    contents = FileBytes::copyOf(it->second);
     return ReadResult::Ok;
 }
 

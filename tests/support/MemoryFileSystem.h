@@ -19,7 +19,7 @@ public:
     std::vector<std::string> paths() const;
 
     ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        std::string& contents) override;
+                        FileBytes& contents) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override;
     bool linkBeside(const std::string& path, std::string& linkPath) override;

@@ -6,6 +6,7 @@
 #include "core/WorkRecord.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/tools/KxtoolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result kx(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    kxtool::Io io{out, err};
-    const int code = kxtool::run(args, io);
-    return {code, out.str(), err.str()};
-}
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using Result = katalox::testing::KxResult;
+using katalox::testing::kx;
+using katalox::testing::readBytes;
+using katalox::testing::writeBytes;
 
 int lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -58,7 +42,7 @@ std::string work(std::string_view autoren, std::string_view signatur,
 
 // File bytes with the entries in the given order, checked or not.
 std::string fileOf(const std::vector<std::string>& entries) {
-    SortedTextCollection c;
+    PackedCollection c;
     for (const std::string& e : entries)
         c.appendUnchecked(e);
     return writeCollection(&c);

@@ -13,7 +13,7 @@ namespace {
 
 struct FileCheck {
     bool readable = false; // the structure could be read (entries may still be faulty)
-    std::string bytes;
+    katalox::FileBytes bytes;
     katalox::CollectionImage image;
 };
 
@@ -21,20 +21,16 @@ struct FileCheck {
 bool checkFile(const std::string& path, katalox::CollectionKind kind, katalox::FileSystem& fs,
                FileCheck& file, std::vector<std::string>& problems) {
     using namespace katalox;
-    switch (fs.readFile(path, maxFileSize(kind), file.bytes)) {
-    case FileSystem::ReadResult::Ok:
-        break;
-    case FileSystem::ReadResult::TooLarge:
-        problems.push_back(path + ": larger than any library file");
-        return false;
-    default:
-        problems.push_back(path + ": cannot be opened");
+    // A file that cannot be read gets the reason loading gives for it.
+    if (const auto read = fs.readFile(path, maxFileSize(kind), file.bytes);
+        read != FileSystem::ReadResult::Ok) {
+        problems.push_back(path + ": " + readFailureReason(read, kind));
         return false;
     }
     bool structural = true;
     const std::size_t before = problems.size();
     const bool sound = readCollection(
-        file.bytes, kind, file.image,
+        file.bytes.view(), kind, file.image,
         [&](const std::string& p) {
             problems.push_back(path + ": " + p);
             // Entry problems name their entry; anything else stops the reading.

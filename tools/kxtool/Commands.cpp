@@ -7,6 +7,7 @@ int runDump(const Args& args, Io& io);
 int runCheck(const Args& args, Io& io);
 int runSearch(const Args& args, Io& io);
 int runList(const Args& args, Io& io);
+int runImport(const Args& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -18,6 +19,10 @@ const std::vector<Command>& commands() {
          " [--schlagwort2 T] [--jahr T] [--herausgeber T] [--signatur T] [--regal NAME]",
          runSearch},
         {"list", "list LIB.KXB autoren|titel|verlag|schlagworte|herausgeber|regale", runList},
+        {"import",
+         "import IN.csv LIB.KXB [--add] [--force] [--encoding utf-8|windows-1252]"
+         " [--delimiter ,|;]",
+         runImport},
     };
     return table;
 }

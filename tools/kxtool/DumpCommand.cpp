@@ -19,8 +19,8 @@ int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
         return 1;
 
     std::string text = csvRecord({"Name", "Kurzbezeichnung", "LetzteNummer"});
-    if (const SortedTextCollection* shelves = library.shelves.collection()) {
-        for (const std::string& entry : *shelves) {
+    if (const PackedCollection* shelves = library.shelves.collection()) {
+        for (const std::string_view entry : *shelves) {
             ShelfRecord r;
             unpackShelf(entry, r);
             text += csvRecord({r.Name, r.Kurzbezeichnung, r.LetzteNummer});
@@ -31,9 +31,9 @@ int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
     for (int k = 0; k < kWorkFieldCount; ++k)
         fields.emplace_back(fieldName(static_cast<WorkField>(k)));
     text += csvRecord(fields);
-    if (const SortedTextCollection* works = library.catalogue.collection()) {
+    if (const PackedCollection* works = library.catalogue.collection()) {
         WorkRecord r;
-        for (const std::string& entry : *works) {
+        for (const std::string_view entry : *works) {
             unpackWork(entry, r);
             for (int k = 0; k < kWorkFieldCount; ++k)
                 fields[static_cast<std::size_t>(k)] = fieldText(r, static_cast<WorkField>(k));

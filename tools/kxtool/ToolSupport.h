@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/kxtool/Command.h"
+#include "tools/kxtool/CsvImport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
 #include "core/CollectionFormat.h"
@@ -45,5 +46,8 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
                katalox::FileSystem& fs, Io& io);
 int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::FileSystem& fs,
              Io& io);
+// The work of `import`: reads the CSV and saves the pair through `fs`.
+int importPair(const std::string& csvPath, const std::string& worksPath,
+               const CsvImport::Options& options, bool force, katalox::FileSystem& fs, Io& io);
 
 } // namespace kxtool

@@ -3,62 +3,104 @@
 #include "core/Windows1252Table.h"
 
 namespace kxtool {
+namespace {
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+} // namespace
 
 std::string toUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (char ch : cp1252) {
-        const auto b = static_cast<unsigned char>(ch);
-        const char32_t cp = katalox::unicodeOf(b);
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
+    for (char ch : cp1252)
+        appendUtf8(out, katalox::unicodeOf(static_cast<unsigned char>(ch)));
     return out;
 }
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
+    Utf8Refusal refusal;
+    return fromUtf8(utf8, refusal);
+}
+
+std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t extra = 0;
+    char32_t least = 0; // the smallest character of this length: no overlong forms
+    c = lead;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        extra = 1, c = lead & 0x1F, least = 0x80;
+    else if ((lead & 0xF0) == 0xE0)
+        extra = 2, c = lead & 0x0F, least = 0x800;
+    else if ((lead & 0xF8) == 0xF0)
+        extra = 3, c = lead & 0x07, least = 0x10000;
+    else
+        return 0;
+    if (text.size() - at <= extra)
+        return 0;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t extra = 0;
-        char32_t c = lead;
-        char32_t least = 0; // the smallest character of this length: no overlong forms
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1, c = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, c = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, c = lead & 0x07, least = 0x10000;
-        } else if (lead >= 0x80) {
+        if (lead < 0x80 && lead != 0) { // plain ASCII, the common case
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t length = decodeUtf8(utf8, i, c);
+        const int code = length == 0 ? -1 : katalox::windows1252CodeOf(c);
+        if (code < 0) {
+            refusal = Utf8Refusal{i, length == 0, length == 0 ? 0 : c};
             return std::nullopt;
         }
-        if (utf8.size() - i <= extra)
-            return std::nullopt;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = c << 6 | (next & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return std::nullopt;
-        const int code = katalox::windows1252CodeOf(c);
-        if (code < 0)
-            return std::nullopt;
         out.push_back(static_cast<char>(code));
-        i += extra + 1;
+        i += length;
     }
     return out;
+}
+
+std::string describeCharacter(char32_t c) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string number = "U+";
+    const int digits = c > 0xFFFF ? (c > 0xFFFFF ? 6 : 5) : 4;
+    for (int d = digits - 1; d >= 0; --d)
+        number.push_back(kHex[(c >> (4 * d)) & 0xF]);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+        return number;
+    std::string text;
+    appendUtf8(text, c);
+    return "\"" + text + "\" (" + number + ")";
 }
 
 } // namespace kxtool

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,22 @@ std::string toUtf8(std::string_view cp1252);
 // Nothing when the text is not valid UTF-8 or holds a character that
 // Windows-1252 cannot hold (code 0 included).
 std::optional<std::string> fromUtf8(std::string_view utf8);
+
+// As fromUtf8, saying what stopped it: the index of the first byte that is not
+// valid UTF-8 or begins a character Windows-1252 cannot hold, and that character.
+struct Utf8Refusal {
+    std::size_t at = 0;
+    bool invalid = false; // not UTF-8 at all
+    char32_t character = 0;
+};
+std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal);
+
+// The UTF-8 character that begins at `at`: its number of bytes, or 0 when the
+// bytes there are not valid UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
+std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& c);
+
+// A character for a message: itself in quotes and its code point,
+// e.g. "ł" (U+0142); control characters by their code point alone.
+std::string describeCharacter(char32_t c);
 
 } // namespace kxtool

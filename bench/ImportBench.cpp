@@ -1,0 +1,123 @@
+// kxtool import of 16379 rows: a spreadsheet table (semicolons, Windows-1252,
+// no call numbers) added to an empty library, and the CSV of dump made into a
+// new library, both read, checked and saved to the disk (with the flush); and
+// the import without saving, in memory. Everything must stay under a second.
+#include "tools/kxtool/Command.h"
+#include "tools/kxtool/ToolSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int kx(const std::vector<std::string>& args, std::string* out = nullptr) {
+    std::ostringstream o, e;
+    kxtool::Io io{o, e};
+    const int code = kxtool::run(args, io);
+    if (out)
+        *out = o.str();
+    return code;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A generated library of 16379 works on six shelves, its dump, and the same
+// works as a spreadsheet table: shelf name first, no call numbers, semicolons,
+// Windows-1252.
+struct Samples {
+    std::string folder;
+    std::string dump;
+    std::string sheet;
+
+    Samples() {
+        char pattern[] = "/tmp/katalox-import-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        if (kx({"gen", "16379", folder + "/SRC.KXB"}) != 0 ||
+            kx({"dump", folder + "/SRC.KXB"}, &dump) != 0)
+            std::abort();
+        writeFile(folder + "/dump.csv", dump);
+
+        const kxtool::CsvTable table =
+            kxtool::CsvTable::read(dump.substr(dump.find("\r\n\r\n") + 4), ',');
+        std::string utf8;
+        const char* const shelves[] = {"Romane", "Lyrik", "Geschichte"};
+        for (std::size_t r = 0; r < table.records.size(); ++r) {
+            const auto& fields = table.records[r].fields;
+            utf8 += r == 0 ? "Regal" : shelves[r % 3];
+            for (std::size_t k = 0; k + 1 < fields.size(); ++k) { // without Signatur
+                const std::string& f = fields[k].text;
+                utf8 += ';';
+                if (f.find_first_of(";\"\r\n") == std::string::npos) {
+                    utf8 += f;
+                } else {
+                    utf8 += '"';
+                    for (char c : f)
+                        utf8 += c == '"' ? std::string("\"\"") : std::string(1, c);
+                    utf8 += '"';
+                }
+            }
+            utf8 += "\r\n";
+        }
+        sheet = *kxtool::fromUtf8(utf8);
+        writeFile(folder + "/sheet.csv", sheet);
+    }
+    ~Samples() { std::filesystem::remove_all(folder); }
+};
+
+Samples& samples() {
+    static Samples s;
+    return s;
+}
+
+void BM_AddSpreadsheetToDisk(benchmark::State& state) {
+    Samples& s = samples();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (kx({"gen", "0", s.folder + "/ADD.KXB"}) != 0)
+            std::abort();
+        state.ResumeTiming();
+        if (kx({"import", s.folder + "/sheet.csv", s.folder + "/ADD.KXB", "--add"}) != 0)
+            state.SkipWithError("import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 16379);
+}
+BENCHMARK(BM_AddSpreadsheetToDisk)->Unit(benchmark::kMillisecond);
+
+void BM_DumpToNewLibraryOnDisk(benchmark::State& state) {
+    Samples& s = samples();
+    for (auto _ : state) {
+        if (kx({"import", s.folder + "/dump.csv", s.folder + "/NEW.KXB", "--force"}) != 0)
+            state.SkipWithError("import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 16379);
+}
+BENCHMARK(BM_DumpToNewLibraryOnDisk)->Unit(benchmark::kMillisecond);
+
+void BM_AddSpreadsheetInMemory(benchmark::State& state) {
+    Samples& s = samples();
+    for (auto _ : state) {
+        katalox::Library library;
+        library.catalogue.newCatalogue();
+        library.shelves.newShelfList();
+        library.shelves.insertShelf(katalox::makeShelf("Romane", "RO"));
+        library.shelves.insertShelf(katalox::makeShelf("Lyrik", "LY"));
+        library.shelves.insertShelf(katalox::makeShelf("Geschichte", "GE"));
+        kxtool::CsvImport::Options options;
+        options.mode = kxtool::CsvImport::Mode::AddWorks;
+        kxtool::CsvImport import(options);
+        if (!import.run(s.sheet, library))
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(library.catalogue.collection());
+    }
+    state.SetItemsProcessed(state.iterations() * 16379);
+}
+BENCHMARK(BM_AddSpreadsheetInMemory)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "core/PackedCollection.h"
+
+#include "core/TextCompare.h"
+
+#include <algorithm>
+
+namespace katalox {
+
+PackedCollection::PackedCollection(int capacity, int growth) : m_history(capacity, growth) {
+    m_entries.reserve(static_cast<std::size_t>(m_history.capacity));
+}
+
+PackedCollection::PackedCollection(int capacity, int growth, std::shared_ptr<const char[]> bytes,
+                                   std::vector<std::string_view> entries)
+    : m_entries(std::move(entries)), m_fileBytes(std::move(bytes)),
+      m_history(std::max(capacity, static_cast<int>(m_entries.size())), growth) {}
+
+std::string_view PackedCollection::own(std::string_view text) {
+    // One byte at least, so every owned text has an address of its own.
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    std::copy(text.begin(), text.end(), copy.get());
+    const std::string_view owned(copy.get(), text.size());
+    m_owned.emplace(copy.get(), std::move(copy));
+    return owned;
+}
+
+PackedCollection::InsertResult PackedCollection::insert(std::string_view text) {
+    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
+    const int index = static_cast<int>(pos - m_entries.begin());
+    if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
+        return {index, false};
+    if (count() >= kMaxEntries)
+        return {-1, false};
+    m_history.growFor(count());
+    m_entries.insert(pos, own(text));
+    return {index, true};
+}
+
+int PackedCollection::indexOf(std::string_view text) const {
+    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
+    if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
+        return static_cast<int>(pos - m_entries.begin());
+    return -1;
+}
+
+void PackedCollection::removeAt(int index) {
+    const auto pos = m_entries.begin() + index;
+    m_owned.erase(pos->data());
+    m_entries.erase(pos);
+}
+
+void PackedCollection::removeAll() {
+    m_entries.clear();
+    m_owned.clear();
+    m_fileBytes.reset();
+}
+
+int PackedCollection::firstThat(const std::function<bool(std::string_view)>& test) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (test(m_entries[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void PackedCollection::appendUnchecked(std::string_view text) {
+    m_history.growFor(count());
+    m_entries.push_back(own(text));
+}
+
+} // namespace katalox

@@ -1,0 +1,129 @@
+// Imports the input as a CSV the way `kxtool import` does. The first byte picks
+// the options: bit 0 adds to a small library (else a new library is made), bits
+// 1-2 the encoding (detected, UTF-8, Windows-1252), bits 3-4 the delimiter
+// (detected, comma, semicolon); the rest is the CSV text.
+//
+// Whatever it reads, an accepted import must give a sound library whose every
+// work meets the window's rules, and a refused one must leave the library as
+// it was and say why.
+#include "core/InputRules.h"
+#include "core/LibraryFiles.h"
+#include "core/Signatur.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tools/kxtool/CsvImport.h"
+#include "tools/kxtool/ToolSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+using namespace katalox;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// Romane (RO, near the end of its numbers) and Lyrik (LY) with three works.
+Library baseLibrary() {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO", "32765"));
+    lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "0"));
+    const char* const shelves[] = {"Romane", "Lyrik", "Lyrik"};
+    for (const char* shelf : shelves) {
+        WorkRecord r;
+        r.clear();
+        setField(r, WorkField::Autoren, "Basis");
+        setField(r, WorkField::Titel, shelf);
+        setField(r, WorkField::Jahr, "1900");
+        setField(r, WorkField::Ort, "Ort");
+        setField(r, WorkField::Verlag, "Verlag");
+        require(assignSignatur(r, shelf, lib.shelves).has_value());
+        lib.catalogue.markNewWork();
+        require(lib.catalogue.storeWork(r) == Status::Ok);
+    }
+    return lib;
+}
+
+void requireWindowRules(const std::string& packed) {
+    WorkRecord r;
+    unpackWork(packed, r);
+    require(packWork(r) == packed);
+    require(missingFields(r).empty());
+    require(isYearInRange(fieldText(r, WorkField::Jahr)));
+    require(parseSignatur(fieldText(r, WorkField::Signatur)).has_value());
+    for (int k = 0; k + 1 < kWorkFieldCount; ++k) {
+        const WorkField f = static_cast<WorkField>(k);
+        const std::string_view text = fieldText(r, f);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (holdsLineBreaks(f) && c == '\r') {
+                require(i + 1 < text.size() && text[i + 1] == '\n');
+                ++i;
+                continue;
+            }
+            require(inCharacterSet(characterSetOf(f), c));
+        }
+        if (isTrimmedField(f) && !text.empty())
+            require(text.front() != ' ' && text.back() != ' ');
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::uint8_t flags = data[0];
+    const std::string_view csv(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    kxtool::CsvImport::Options options;
+    const bool adding = flags & 1;
+    options.mode = adding ? kxtool::CsvImport::Mode::AddWorks : kxtool::CsvImport::Mode::NewLibrary;
+    if (const int e = (flags >> 1) & 3; e != 0)
+        options.encoding = e == 1 ? kxtool::TextEncoding::Utf8 : kxtool::TextEncoding::Windows1252;
+    if (const int d = (flags >> 3) & 3; d != 0)
+        options.delimiter = d == 1 ? ',' : ';';
+
+    Library library;
+    if (adding)
+        library = baseLibrary();
+    const std::string worksBefore = writeCollection(library.catalogue.collection());
+    const std::string shelvesBefore = writeCollection(library.shelves.collection());
+
+    kxtool::CsvImport import(options);
+    if (!import.run(csv, library)) {
+        require(import.errorCount() >= 1);
+        require(!import.errors().empty());
+        require(import.errors().size() <= kxtool::CsvImport::kMaxReportedErrors);
+        require(import.errors().size() == import.errorCount() ||
+                import.errors().size() == kxtool::CsvImport::kMaxReportedErrors);
+        for (const kxtool::CsvImport::Error& e : import.errors())
+            require(e.line >= 1 && !e.reason.empty());
+        require(writeCollection(library.catalogue.collection()) == worksBefore);
+        require(writeCollection(library.shelves.collection()) == shelvesBefore);
+        return 0;
+    }
+
+    require(import.errorCount() == 0);
+    const SortedTextCollection* works = library.catalogue.collection();
+    require(works != nullptr && library.shelves.collection() != nullptr);
+    require(works->count() == (adding ? 3 : 0) + import.worksAdded());
+    for (const std::string& entry : *works)
+        requireWindowRules(entry);
+
+    // Saved and checked as kxtool check does: a sound pair in every respect.
+    MemoryFileSystem fs;
+    require(saveLibraryFiles(library, "/L.KXB", "/L.KXR", fs).ok);
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    if (kxtool::checkPair("/L.KXB", fs, io) != 0) {
+        std::fputs(out.str().c_str(), stderr);
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,569 @@
+#include "tools/kxtool/CsvImport.h"
+
+#include "tools/kxtool/Windows1252Text.h"
+
+#include "core/InputRules.h"
+#include "core/Signatur.h"
+#include "core/TextCompare.h"
+#include "core/Windows1252Table.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+namespace kxtool {
+namespace {
+
+using namespace katalox;
+
+constexpr const char* kRegal = "Regal";
+constexpr std::array<const char*, 3> kShelfColumns = {"Name", "Kurzbezeichnung", "LetzteNummer"};
+
+// a-z folded, as the program compares names, codes and call numbers.
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+    return out;
+}
+
+std::string quoted(std::string_view cp1252) {
+    return "\"" + toUtf8(cp1252) + "\"";
+}
+
+const char* describeSet(CharacterSet set) {
+    switch (set) {
+    case CharacterSet::Letters:
+        return "letters A-Z a-z \xC3\x84 \xC3\x96 \xC3\x9C \xC3\xA4 \xC3\xB6 \xC3\xBC, the blank "
+               "and & ( ) , - . / : ; ^ ` \xC2\xB4";
+    case CharacterSet::Digits:
+        return "the digits 0-9";
+    case CharacterSet::ShelfName:
+        return "letters, the blank and - ^ ` \xC2\xB4";
+    case CharacterSet::AnyText:
+        break;
+    }
+    return "text without control characters";
+}
+
+// The first character of the text outside the set (a CR LF pair passes where
+// line breaks are taken), or npos.
+std::size_t firstRefused(std::string_view text, CharacterSet set, bool lineBreaks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (lineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (!inCharacterSet(set, c))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Line breaks as the library files hold them: CR LF for CR LF, a lone CR or LF.
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string_view withoutBlanksAround(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+// Which column of a header row holds which of the known names.
+struct CsvImport::Columns {
+    std::vector<int> position;       // per known name: its column, or -1
+    std::vector<std::string> header; // per column: its header name, UTF-8
+
+    int of(std::size_t known) const { return position[known]; }
+    // The header name of a known column, or the known name when it is absent.
+    std::string name(std::size_t known, const char* fallback) const {
+        return position[known] >= 0 ? header[static_cast<std::size_t>(position[known])] : fallback;
+    }
+};
+
+bool CsvImport::fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head) {
+    if (row.fields.size() == head.fields.size())
+        return true;
+    error(row.line, "",
+          std::to_string(row.fields.size()) + " fields, the header row has " +
+              std::to_string(head.fields.size()));
+    return false;
+}
+
+void CsvImport::error(int line, std::string column, std::string reason) {
+    ++m_errorCount;
+    if (m_errors.size() < kMaxReportedErrors)
+        m_errors.push_back({line, std::move(column), std::move(reason)});
+}
+
+std::string CsvImport::format(const Error& e) {
+    std::string out = std::to_string(e.line) + ":";
+    if (!e.column.empty())
+        out += e.column + ":";
+    return out + " " + e.reason;
+}
+
+std::optional<std::string> CsvImport::decode(const CsvTable::Field& field,
+                                             const std::string& column) {
+    if (m_encoding == TextEncoding::Windows1252)
+        return field.text;
+    Utf8Refusal refusal;
+    std::optional<std::string> text = fromUtf8(field.text, refusal);
+    if (!text) {
+        error(field.line, column,
+              refusal.invalid
+                  ? "bytes that are not UTF-8 (for a Windows-1252 file give --encoding "
+                    "windows-1252)"
+                  : "the character " + describeCharacter(refusal.character) +
+                        " cannot be stored: the library holds Windows-1252 text");
+    }
+    return text;
+}
+
+namespace {
+
+// Matches a header row against the known column names (letter case ignored).
+// Reports unknown, repeated and missing required columns; false if any.
+template <typename Report>
+bool matchHeader(const CsvTable::Record& row, const std::vector<std::string>& known,
+                 const std::vector<bool>& required, TextEncoding encoding, Report report,
+                 std::vector<int>& position, std::vector<std::string>& header) {
+    bool ok = true;
+    position.assign(known.size(), -1);
+    header.clear();
+    std::string list;
+    for (const std::string& k : known)
+        list += (list.empty() ? "" : ", ") + k;
+    for (std::size_t c = 0; c < row.fields.size(); ++c) {
+        const std::string& raw = row.fields[c].text;
+        std::string name = encoding == TextEncoding::Utf8 ? raw : toUtf8(raw);
+        if (name.empty())
+            name = "column " + std::to_string(c + 1);
+        header.push_back(name);
+        const std::string key = folded(withoutBlanksAround(raw));
+        std::size_t k = 0;
+        while (k < known.size() && folded(known[k]) != key)
+            ++k;
+        if (k == known.size()) {
+            report(row.line, name, "unknown column; the columns are " + list);
+            ok = false;
+        } else if (position[k] >= 0) {
+            report(row.line, name, "column given twice");
+            ok = false;
+        } else {
+            position[k] = static_cast<int>(c);
+        }
+    }
+    for (std::size_t k = 0; k < known.size(); ++k)
+        if (required[k] && position[k] < 0) {
+            report(row.line, known[k], "required column missing");
+            ok = false;
+        }
+    return ok;
+}
+
+} // namespace
+
+bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size_t& next,
+                            ShelfList& shelves) {
+    const auto report = [this](int line, std::string column, std::string reason) {
+        error(line, std::move(column), std::move(reason));
+    };
+    const CsvTable::Record& head = rows[next];
+    Columns cols;
+    const std::vector<std::string> known(kShelfColumns.begin(), kShelfColumns.end());
+    bool looksLikeWorks = false;
+    for (const CsvTable::Field& f : head.fields)
+        looksLikeWorks |= folded(withoutBlanksAround(f.text)) == "AUTOREN";
+    if (looksLikeWorks) {
+        error(head.line, "",
+              "a table of works: a new library starts with its shelves (Name, Kurzbezeichnung, "
+              "LetzteNummer), an empty line, then the works; give --add to add works to a "
+              "library");
+        return false;
+    }
+    if (!matchHeader(head, known, {true, true, false}, m_encoding, report, cols.position,
+                     cols.header))
+        return false;
+    ++next;
+
+    std::unordered_map<std::string, int> names, codes; // folded → line
+    int count = 0;
+    for (; next < rows.size() && !rows[next].blank(); ++next) {
+        const CsvTable::Record& row = rows[next];
+        if (!fitsHeader(row, head))
+            continue;
+        if (++count > ShelfList::kMaxShelves) {
+            if (count == ShelfList::kMaxShelves + 1)
+                error(row.line, "", "more than 16379 shelves");
+            continue;
+        }
+        const auto cell = [&](std::size_t k) -> const CsvTable::Field& {
+            return row.fields[static_cast<std::size_t>(cols.of(k))];
+        };
+        // A faulty row still lends its code to the works' checks, so that
+        // their call numbers are not reported as well.
+        bool ok = true;
+        const std::string nameColumn = cols.name(0, kShelfColumns[0]);
+        std::optional<std::string> name = decode(cell(0), nameColumn);
+        if (name) {
+            const std::size_t bad = firstRefused(*name, CharacterSet::AnyText, false);
+            if (bad != std::string::npos) {
+                error(cell(0).line, nameColumn,
+                      "the character " +
+                          describeCharacter(katalox::unicodeOf(static_cast<unsigned char>((*name)[bad]))) +
+                          " is not allowed; a shelf name takes " +
+                          describeSet(CharacterSet::AnyText));
+                ok = false;
+            } else if (name->size() > mostCharacters(ShelfField::Name)) {
+                error(cell(0).line, nameColumn,
+                      std::to_string(name->size()) + " characters, at most " +
+                          std::to_string(mostCharacters(ShelfField::Name)));
+                ok = false;
+            } else if (!hasLetterOrDigit(*name)) {
+                error(cell(0).line, nameColumn, "a shelf name needs a letter or digit");
+                ok = false;
+            } else if (const auto [it, fresh] = names.emplace(folded(*name), row.line); !fresh) {
+                error(cell(0).line, nameColumn,
+                      "the shelf " + quoted(*name) + " is on line " + std::to_string(it->second) +
+                          " already");
+                ok = false;
+            }
+        }
+
+        const std::string codeColumn = cols.name(1, kShelfColumns[1]);
+        std::optional<std::string> code = decode(cell(1), codeColumn);
+        if (code) {
+            *code = formSignatur(*code);
+            const bool letters =
+                code->size() == 2 && std::all_of(code->begin(), code->end(), [](char c) {
+                    const auto u = static_cast<unsigned char>(c);
+                    return isPictureLetter(u) && upperCase1252(u) == u;
+                });
+            if (!letters) {
+                error(cell(1).line, codeColumn, quoted(*code) + " is not a code of two letters");
+                code.reset();
+            } else if (const auto [it, fresh] = codes.emplace(folded(*code), row.line); !fresh) {
+                error(cell(1).line, codeColumn,
+                      "the code " + quoted(*code) + " is on line " + std::to_string(it->second) +
+                          " already");
+                code.reset();
+            }
+        }
+
+        std::string number = "0"; // a new shelf's, when the column is absent or empty
+        if (cols.of(2) >= 0 && !cell(2).text.empty()) {
+            const std::string numberColumn = cols.name(2, kShelfColumns[2]);
+            const std::optional<std::string> text = decode(cell(2), numberColumn);
+            if (!text) {
+                ok = false;
+            } else if (text->size() > mostCharacters(ShelfField::LetzteNummer) ||
+                       !std::all_of(text->begin(), text->end(),
+                                    [](char c) { return c >= '0' && c <= '9'; })) {
+                error(cell(2).line, numberColumn,
+                      quoted(*text) + " is not a number of 1 to 7 digits");
+                ok = false;
+            } else {
+                number = *text;
+            }
+        }
+        if (code)
+            shelves.insertShelf(makeShelf(ok && name ? *name : "", *code, ok ? number : "0"));
+    }
+    // The empty line between the sections, and any further empty lines.
+    while (next < rows.size() && rows[next].blank())
+        ++next;
+    if (next == rows.size()) {
+        error(rows.back().line, "",
+              "the works are missing: after the shelves an empty line, then the header row of "
+              "the works");
+        return false;
+    }
+    return true;
+}
+
+void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t next,
+                          ShelfList& shelves, const SortedTextCollection* existing,
+                          std::vector<std::string>& added) {
+    const auto report = [this](int line, std::string column, std::string reason) {
+        error(line, std::move(column), std::move(reason));
+    };
+    const CsvTable::Record& head = rows[next];
+    std::vector<std::string> known;
+    std::vector<bool> required;
+    for (int k = 0; k < kWorkFieldCount; ++k) {
+        known.emplace_back(fieldName(static_cast<WorkField>(k)));
+        const WorkField f = static_cast<WorkField>(k);
+        required.push_back(f == WorkField::Autoren || f == WorkField::Titel ||
+                           f == WorkField::Jahr || f == WorkField::Ort || f == WorkField::Verlag);
+    }
+    const std::size_t regal = known.size();
+    known.emplace_back(kRegal);
+    required.push_back(false);
+    Columns cols;
+    if (!matchHeader(head, known, required, m_encoding, report, cols.position, cols.header))
+        return;
+    ++next;
+
+    // Shelves by folded name and by code; the names and codes do not change here.
+    std::unordered_map<std::string, std::string> shelfByName, shelfByCode;
+    if (const SortedTextCollection* list = shelves.collection()) {
+        ShelfRecord r;
+        for (const std::string& entry : *list) {
+            unpackShelf(entry, r);
+            shelfByName.emplace(folded(r.Name), r.Name);
+            shelfByCode.emplace(r.Kurzbezeichnung, r.Name);
+        }
+    }
+    // Call numbers in use (folded, as the program finds them): 0 for a work of
+    // the library, else the CSV line that took it.
+    std::unordered_map<std::string, int> inUse;
+    int works = 0;
+    if (existing) {
+        works = existing->count();
+        inUse.reserve(static_cast<std::size_t>(works + 1024));
+        for (const std::string& entry : *existing)
+            inUse.emplace(folded(signaturOfPacked(entry)), 0);
+    }
+
+    const std::string regalColumn = cols.name(regal, kRegal);
+    const std::string signaturColumn =
+        cols.name(static_cast<std::size_t>(WorkField::Signatur), "Signatur");
+    bool fullReported = false;
+    for (; next < rows.size(); ++next) {
+        const CsvTable::Record& row = rows[next];
+        if (row.blank())
+            continue;
+        if (!fitsHeader(row, head))
+            continue;
+        if (++works > Catalogue::kMaxWorks) {
+            if (!fullReported)
+                error(row.line, "",
+                      "the library would hold more than " + std::to_string(Catalogue::kMaxWorks) +
+                          " works");
+            fullReported = true;
+            continue;
+        }
+        const auto cellOf = [&](std::size_t k) -> const CsvTable::Field* {
+            const int c = cols.of(k);
+            return c < 0 ? nullptr : &row.fields[static_cast<std::size_t>(c)];
+        };
+
+        WorkRecord work;
+        work.clear();
+        bool fieldsOk = true;
+        std::string signatur;
+        for (int k = 0; k < kWorkFieldCount; ++k) {
+            const WorkField f = static_cast<WorkField>(k);
+            const CsvTable::Field* cell = cellOf(static_cast<std::size_t>(k));
+            if (!cell)
+                continue;
+            const std::string& column = cols.header[static_cast<std::size_t>(cols.of(
+                static_cast<std::size_t>(k)))];
+            std::optional<std::string> text = decode(*cell, column);
+            if (!text) {
+                fieldsOk = false;
+                continue;
+            }
+            if (f == WorkField::Signatur) {
+                signatur = withoutBlanksAround(*text);
+                continue;
+            }
+            if (holdsLineBreaks(f))
+                *text = withCrLf(*text);
+            std::string_view value = *text;
+            if (isTrimmedField(f))
+                value = withoutBlanksAround(value);
+            const CharacterSet set = characterSetOf(f);
+            if (const std::size_t bad = firstRefused(value, set, holdsLineBreaks(f));
+                bad != std::string_view::npos) {
+                error(cell->line, column,
+                      "the character " +
+                          describeCharacter(katalox::unicodeOf(static_cast<unsigned char>(value[bad]))) +
+                          " is not allowed; " + fieldName(f) + " takes " + describeSet(set) +
+                          (holdsLineBreaks(f) ? " and line breaks" : ""));
+                fieldsOk = false;
+                continue;
+            }
+            const std::size_t most = mostCharacters(f);
+            if (value.size() > most) {
+                error(cell->line, column,
+                      std::to_string(value.size()) + " characters" +
+                          (holdsLineBreaks(f) ? " (a line break counts two)" : "") +
+                          ", at most " + std::to_string(most));
+                fieldsOk = false;
+                continue;
+            }
+            setField(work, f, value);
+        }
+        if (fieldsOk) {
+            trimTextFields(work);
+            const auto columnOf = [&](WorkField f) {
+                return cols.name(static_cast<std::size_t>(f), fieldName(f));
+            };
+            const auto lineOf = [&](WorkField f) {
+                const CsvTable::Field* cell = cellOf(static_cast<std::size_t>(f));
+                return cell ? cell->line : row.line;
+            };
+            const std::string_view jahr = fieldText(work, WorkField::Jahr);
+            const bool yearOk = isYearInRange(jahr);
+            if (!yearOk)
+                error(lineOf(WorkField::Jahr), columnOf(WorkField::Jahr),
+                      (jahr.empty() ? std::string("empty") : "the year " + std::string(jahr)) +
+                          "; a work needs a year from " + std::to_string(kYearMin) + " to " +
+                          std::to_string(kYearMax));
+            for (WorkField f : missingFields(work)) {
+                if (f == WorkField::Jahr && !yearOk)
+                    continue; // reported above
+                error(lineOf(f), columnOf(f),
+                      f == WorkField::Jahr ? "a year needs at least 4 digits"
+                                           : "required: needs a letter or digit");
+            }
+        }
+
+        // The shelf named in Regal, if any.
+        const CsvTable::Field* regalCell = cellOf(regal);
+        std::optional<std::string> shelfName;
+        bool shelfOk = true;
+        if (regalCell && !regalCell->text.empty()) {
+            if (const std::optional<std::string> text = decode(*regalCell, regalColumn)) {
+                const auto it = shelfByName.find(folded(*text));
+                if (it == shelfByName.end()) {
+                    error(regalCell->line, regalColumn,
+                          "the library has no shelf " + quoted(*text));
+                    shelfOk = false;
+                } else {
+                    shelfName = it->second;
+                }
+            } else {
+                shelfOk = false;
+            }
+        }
+        const int sigLine = cellOf(static_cast<std::size_t>(WorkField::Signatur))
+                                ? cellOf(static_cast<std::size_t>(WorkField::Signatur))->line
+                                : row.line;
+        if (!signatur.empty()) {
+            const std::string formed = formSignatur(signatur);
+            const std::optional<SignaturParts> parts = parseSignatur(formed);
+            const auto shelf = parts ? shelfByCode.find(parts->code) : shelfByCode.end();
+            if (!parts) {
+                error(sigLine, signaturColumn,
+                      quoted(signatur) +
+                          " is not a call number: two letters, \"-\" and a number from 1 to " +
+                          std::to_string(kMaxRunningNumber) + " without leading zeros");
+            } else if (shelf == shelfByCode.end()) {
+                error(sigLine, signaturColumn, "no shelf has the code " + quoted(parts->code));
+            } else if (shelfName && *shelfName != shelf->second) {
+                error(sigLine, signaturColumn,
+                      quoted(formed) + " is not on the shelf " + quoted(*shelfName) +
+                          " but on " + quoted(shelf->second));
+            } else if (const auto [it, fresh] = inUse.emplace(folded(formed), row.line); !fresh) {
+                error(sigLine, signaturColumn,
+                      quoted(formed) + " is in use already" +
+                          (it->second == 0 ? std::string(" in the library")
+                                           : " on line " + std::to_string(it->second)));
+            } else {
+                setField(work, WorkField::Signatur, formed);
+                if (shelves.takeShelfCode(shelf->second).number < parts->number)
+                    shelves.setShelfNumber(parts->number, shelf->second);
+            }
+        } else if (!shelfName) {
+            if (shelfOk)
+                error(regalCell ? regalCell->line : row.line, regalColumn,
+                      "a work without a call number needs its shelf");
+        } else if (const std::optional<std::string> given =
+                       assignSignatur(work, *shelfName, shelves)) {
+            inUse.emplace(folded(*given), row.line);
+        } else {
+            error(regalCell->line, regalColumn,
+                  "the shelf " + quoted(*shelfName) + " has no more call numbers (the last is " +
+                      std::to_string(kMaxRunningNumber) + ")");
+        }
+        if (m_errorCount == 0)
+            added.push_back(packWork(work));
+    }
+}
+
+bool CsvImport::run(std::string_view bytes, Library& library) {
+    m_errors.clear();
+    m_errorCount = 0;
+    m_worksAdded = 0;
+    m_encoding = m_options.encoding.value_or(detectEncoding(bytes));
+    if (m_encoding == TextEncoding::Utf8)
+        bytes = withoutByteOrderMark(bytes);
+    m_delimiter = m_options.delimiter.value_or(detectDelimiter(bytes));
+    const CsvTable table = CsvTable::read(bytes, m_delimiter);
+    for (const CsvTable::Problem& p : table.problems)
+        error(p.line, "", p.reason);
+
+    const std::vector<CsvTable::Record>& rows = table.records;
+    std::size_t next = 0;
+    while (next < rows.size() && rows[next].blank())
+        ++next;
+    if (next == rows.size()) {
+        error(1, "", "no header row");
+        return false;
+    }
+
+    ShelfList shelves;
+    const SortedTextCollection* existing = nullptr;
+    if (m_options.mode == Mode::NewLibrary) {
+        shelves.newShelfList();
+        if (!readShelves(rows, next, shelves))
+            return false;
+    } else {
+        // The library's shelves are changed on a copy until every row is sound.
+        const SortedTextCollection* own = library.shelves.collection();
+        shelves.adopt(own ? std::make_unique<SortedTextCollection>(*own)
+                          : std::make_unique<SortedTextCollection>());
+        existing = library.catalogue.collection();
+    }
+    std::vector<std::string> added;
+    readWorks(rows, next, shelves, existing, added);
+    if (m_errorCount > 0)
+        return false;
+
+    // The works go in as storing them one after the other would put them: in
+    // order, the capacity growing by the growth each time it is full.
+    std::sort(added.begin(), added.end(),
+              [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
+    auto works = existing ? std::make_unique<SortedTextCollection>(existing->capacity(),
+                                                                   existing->growth())
+                          : std::make_unique<SortedTextCollection>();
+    std::vector<std::string> merged;
+    merged.reserve((existing ? static_cast<std::size_t>(existing->count()) : 0) + added.size());
+    if (existing) {
+        std::merge(existing->begin(), existing->end(), added.begin(), added.end(),
+                   std::back_inserter(merged), [](const std::string& a, const std::string& b) {
+                       return compareTextNoCase(a, b) < 0;
+                   });
+    } else {
+        merged = std::move(added);
+    }
+    m_worksAdded = static_cast<int>(merged.size()) - (existing ? existing->count() : 0);
+    for (std::string& entry : merged)
+        works->appendUnchecked(std::move(entry));
+    library.catalogue.adopt(std::move(works));
+    library.shelves.adopt(std::make_unique<SortedTextCollection>(*shelves.collection()));
+    return true;
+}
+
+} // namespace kxtool

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tools/kxtool/CsvTable.h"
+
+#include "core/Library.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxtool {
+
+// Brings works (and, for a new library, shelves) in from a CSV text. Every value
+// passes the rules the catalogue window applies to a work on "Einfügen":
+// character sets, field widths, the year range, the required fields, the
+// call-number form; line breaks of Bemerkung become CR LF.
+class CsvImport {
+public:
+    enum class Mode {
+        // The CSV that `dump` writes (shelves, an empty line, works) makes a
+        // new library.
+        NewLibrary,
+        // A table of works (one header row) is added to an existing library.
+        AddWorks,
+    };
+    struct Options {
+        Mode mode = Mode::NewLibrary;
+        std::optional<TextEncoding> encoding; // detected when not given
+        std::optional<char> delimiter;        // detected when not given
+    };
+    struct Error {
+        int line = 0;
+        std::string column; // the column's header name; empty for a whole row
+        std::string reason; // UTF-8
+    };
+    // The most errors kept; more are only counted.
+    static constexpr std::size_t kMaxReportedErrors = 100;
+
+    explicit CsvImport(Options options) : m_options(options) {}
+
+    // Reads the CSV. For NewLibrary `library` receives the new shelves and works;
+    // for AddWorks it holds the library the works are added to. Returns true when
+    // every row is sound; only then is `library` changed.
+    bool run(std::string_view bytes, katalox::Library& library);
+
+    const std::vector<Error>& errors() const { return m_errors; }
+    std::size_t errorCount() const { return m_errorCount; }
+    int worksAdded() const { return m_worksAdded; }
+    TextEncoding encoding() const { return m_encoding; }
+    char delimiter() const { return m_delimiter; }
+
+    // "LINE:COLUMN: reason" (or "LINE: reason" for a whole row).
+    static std::string format(const Error& error);
+
+private:
+    struct Columns;
+
+    void error(int line, std::string column, std::string reason);
+    // True when the row has as many fields as the header row; else reports it.
+    bool fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head);
+    // The field's text in Windows-1252, or nothing after reporting why not.
+    std::optional<std::string> decode(const CsvTable::Field& field, const std::string& column);
+    // False when the works cannot be read (no sound header, no works section).
+    bool readShelves(const std::vector<CsvTable::Record>& rows, std::size_t& next,
+                     katalox::ShelfList& shelves);
+    void readWorks(const std::vector<CsvTable::Record>& rows, std::size_t next,
+                   katalox::ShelfList& shelves, const katalox::SortedTextCollection* existing,
+                   std::vector<std::string>& added);
+
+    Options m_options;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    char m_delimiter = ',';
+    std::vector<Error> m_errors;
+    std::size_t m_errorCount = 0;
+    int m_worksAdded = 0;
+};
+
+} // namespace kxtool
