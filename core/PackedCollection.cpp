@@ -62,6 +62,13 @@ int PackedCollection::firstThat(const std::function<bool(std::string_view)>& tes
     return -1;
 }
 
+std::unique_ptr<PackedCollection> PackedCollection::copy() const {
+    auto result = std::make_unique<PackedCollection>(capacity(), growth());
+    for (const std::string_view text : m_entries)
+        result->m_entries.push_back(result->own(text));
+    return result;
+}
+
 void PackedCollection::appendUnchecked(std::string_view text) {
     m_history.growFor(count());
     m_entries.push_back(own(text));

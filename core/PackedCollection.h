@@ -49,6 +49,8 @@ public:
     auto begin() const { return m_entries.cbegin(); }
     auto end() const { return m_entries.cend(); }
 
+    // A collection of copies of the entries, with the same capacity and growth.
+    std::unique_ptr<PackedCollection> copy() const;
     // Appends a copy at the end, for texts known to come in order.
     void appendUnchecked(std::string_view text);
 

@@ -301,7 +301,7 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
 }
 
 void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t next,
-                          ShelfList& shelves, const SortedTextCollection* existing,
+                          ShelfList& shelves, const PackedCollection* existing,
                           std::vector<std::string>& added) {
     const auto report = [this](int line, std::string column, std::string reason) {
         error(line, std::move(column), std::move(reason));
@@ -325,9 +325,9 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
 
     // Shelves by folded name and by code; the names and codes do not change here.
     std::unordered_map<std::string, std::string> shelfByName, shelfByCode;
-    if (const SortedTextCollection* list = shelves.collection()) {
+    if (const PackedCollection* list = shelves.collection()) {
         ShelfRecord r;
-        for (const std::string& entry : *list) {
+        for (const std::string_view entry : *list) {
             unpackShelf(entry, r);
             shelfByName.emplace(folded(r.Name), r.Name);
             shelfByCode.emplace(r.Kurzbezeichnung, r.Name);
@@ -340,7 +340,7 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
     if (existing) {
         works = existing->count();
         inUse.reserve(static_cast<std::size_t>(works + 1024));
-        for (const std::string& entry : *existing)
+        for (const std::string_view entry : *existing)
             inUse.emplace(folded(signaturOfPacked(entry)), 0);
     }
 
@@ -524,16 +524,15 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
     }
 
     ShelfList shelves;
-    const SortedTextCollection* existing = nullptr;
+    const PackedCollection* existing = nullptr;
     if (m_options.mode == Mode::NewLibrary) {
         shelves.newShelfList();
         if (!readShelves(rows, next, shelves))
             return false;
     } else {
         // The library's shelves are changed on a copy until every row is sound.
-        const SortedTextCollection* own = library.shelves.collection();
-        shelves.adopt(own ? std::make_unique<SortedTextCollection>(*own)
-                          : std::make_unique<SortedTextCollection>());
+        const PackedCollection* own = library.shelves.collection();
+        shelves.adopt(own ? own->copy() : std::make_unique<PackedCollection>());
         existing = library.catalogue.collection();
     }
     std::vector<std::string> added;
@@ -545,24 +544,25 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
     // order, the capacity growing by the growth each time it is full.
     std::sort(added.begin(), added.end(),
               [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
-    auto works = existing ? std::make_unique<SortedTextCollection>(existing->capacity(),
-                                                                   existing->growth())
-                          : std::make_unique<SortedTextCollection>();
+    auto works = existing
+                     ? std::make_unique<PackedCollection>(existing->capacity(), existing->growth())
+                     : std::make_unique<PackedCollection>();
     std::vector<std::string> merged;
     merged.reserve((existing ? static_cast<std::size_t>(existing->count()) : 0) + added.size());
     if (existing) {
-        std::merge(existing->begin(), existing->end(), added.begin(), added.end(),
-                   std::back_inserter(merged), [](const std::string& a, const std::string& b) {
+        std::vector<std::string> old(existing->begin(), existing->end());
+        std::merge(old.begin(), old.end(), added.begin(), added.end(), std::back_inserter(merged),
+                   [](const std::string& a, const std::string& b) {
                        return compareTextNoCase(a, b) < 0;
                    });
     } else {
         merged = std::move(added);
     }
     m_worksAdded = static_cast<int>(merged.size()) - (existing ? existing->count() : 0);
-    for (std::string& entry : merged)
-        works->appendUnchecked(std::move(entry));
+    for (const std::string& entry : merged)
+        works->appendUnchecked(entry);
     library.catalogue.adopt(std::move(works));
-    library.shelves.adopt(std::make_unique<SortedTextCollection>(*shelves.collection()));
+    library.shelves.adopt(shelves.collection()->copy());
     return true;
 }
 

@@ -65,7 +65,7 @@ private:
     bool readShelves(const std::vector<CsvTable::Record>& rows, std::size_t& next,
                      katalox::ShelfList& shelves);
     void readWorks(const std::vector<CsvTable::Record>& rows, std::size_t next,
-                   katalox::ShelfList& shelves, const katalox::SortedTextCollection* existing,
+                   katalox::ShelfList& shelves, const katalox::PackedCollection* existing,
                    std::vector<std::string>& added);
 
     Options m_options;

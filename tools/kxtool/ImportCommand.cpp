@@ -60,7 +60,7 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
                 return fail(io, path + " exists; --force replaces the library");
     }
 
-    std::string bytes;
+    FileBytes bytes;
     switch (fs.readFile(csvPath, kMaxCsvSize, bytes)) {
     case FileSystem::ReadResult::Ok:
         break;
@@ -77,7 +77,7 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
         return 1;
 
     CsvImport import(options);
-    if (!import.run(bytes, library)) {
+    if (!import.run(bytes.view(), library)) {
         for (const CsvImport::Error& e : import.errors())
             io.err << CsvImport::format(e) << '\n';
         const std::size_t count = import.errorCount();
