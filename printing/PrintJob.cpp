@@ -13,6 +13,10 @@ namespace katalox {
 
 namespace {
 
+// How long a click on the window system's side may wait while the printer
+// spools.
+constexpr qint64 kEventIntervalMs = 20;
+
 void showPrinterNotReady(QWidget* owner) {
     showMessage(owner, QStringLiteral("Drucker nicht bereit!"), QStringLiteral("FEHLER"),
                 MessageIcon::Stop, MessageButtons::Ok);
@@ -76,7 +80,14 @@ void PrintJob::setProgress(unsigned percent) {
 }
 
 bool PrintJob::abortCheck() {
-    QCoreApplication::processEvents();
+    // Processing all events polls the window system, which costs far more than
+    // drawing a text; posted events alone are only a queue to empty.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventIntervalMs) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    } else {
+        QCoreApplication::sendPostedEvents();
+    }
     return !aborted();
 }
 

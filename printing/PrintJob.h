@@ -3,6 +3,7 @@
 #include "platform/PrinterDevice.h"
 #include "printing/PageFrame.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -66,6 +67,9 @@ public:
     bool aborted() const;
     void setProgress(unsigned percent);
     // Lets the user interface run; true to go on, false once cancel was pressed.
+    // Cheap enough for a device that asks after every text: posted events
+    // (a queued click) are delivered each time, the window system and timers
+    // get their turn every few milliseconds.
     bool abortCheck();
 
 private:
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<ProgressWindow> m_window;
     QPointer<QWidget> m_owner;
     bool m_ended = false;
+    QElapsedTimer m_sinceEvents; // since the window system last had its turn
 };
 
 // Runs one printout: the job, the "Drucker nicht bereit!" message, the start
