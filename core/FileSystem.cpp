@@ -1,13 +1,16 @@
 #include "core/FileSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,20 +62,98 @@ private:
 };
 
 // Unique enough with O_EXCL retries: process id, a running counter and the clock.
-std::string besideName(std::string_view target, const char* suffix) {
+std::string uniqueBeside(std::string_view target, const char* suffix) {
     static unsigned counter = 0;
     const auto tick = static_cast<unsigned long>(
         std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);
-    char tail[64];
-    std::snprintf(tail, sizeof tail, ".%ld-%u-%lx%s", static_cast<long>(::getpid()), ++counter,
-                  tick, suffix);
-    std::string folder = folderOf(target);
-    if (!folder.empty() && folder != "/")
-        folder += '/';
-    return folder + "." + fileNameOf(target) + tail;
+    return besideName(target, static_cast<long>(::getpid()), ++counter, tick, suffix);
+}
+
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.regular = S_ISREG(st.st_mode);
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::uint64_t>(st.st_size);
+    s.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                  static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+    return s;
+}
+
+// The lock of a library: a lock file with flock, which the system drops when
+// the process ends however it ends, and which also keeps two descriptors of
+// one process (two threads, two windows) apart.
+class PosixFileLock : public FileLock {
+public:
+    PosixFileLock(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    ~PosixFileLock() override {
+        // Removed while still held, so no one locks a file that is gone.
+        struct stat mine {}, named {};
+        if (::fstat(m_fd, &mine) == 0 && ::lstat(m_path.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            ::unlink(m_path.c_str());
+        ::close(m_fd);
+    }
+    PosixFileLock(const PosixFileLock&) = delete;
+    PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+std::string readHolder(int fd) {
+    char text[256];
+    const ssize_t n = ::pread(fd, text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
 }
 
 } // namespace
+
+std::string pathIn(std::string_view folder, std::string_view name) {
+    if (folder.empty())
+        return std::string(name);
+    if (folder == "/")
+        return "/" + std::string(name);
+    return std::string(folder) + "/" + std::string(name);
+}
+
+std::string besideName(std::string_view target, long pid, unsigned count, unsigned long tick,
+                       const char* suffix) {
+    char tail[80];
+    std::snprintf(tail, sizeof tail, ".%ld-%u-%lx%s", pid, count, tick, suffix);
+    return pathIn(folderOf(target), "." + fileNameOf(target) + tail);
+}
+
+std::optional<long> leftoverOwner(std::string_view entry, std::string_view name) {
+    const std::size_t head = name.size() + 2;
+    if (entry.size() <= head + 4 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[head - 1] != '.')
+        return std::nullopt;
+    std::string_view rest = entry.substr(head);
+    const std::string_view suffix = rest.substr(rest.size() - 4);
+    if (suffix != ".tmp" && suffix != ".bak")
+        return std::nullopt;
+    rest.remove_suffix(4);
+    // PID-COUNT-TICK: decimal, decimal, hexadecimal.
+    long pid = 0;
+    std::size_t i = 0;
+    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && i < 10; ++i)
+        pid = pid * 10 + (rest[i] - '0');
+    if (i == 0 || i == rest.size() || rest[i] != '-')
+        return std::nullopt;
+    const std::size_t dash = rest.find('-', i + 1);
+    if (dash == std::string_view::npos || dash == i + 1 || dash + 1 == rest.size())
+        return std::nullopt;
+    for (std::size_t k = i + 1; k < dash; ++k)
+        if (rest[k] < '0' || rest[k] > '9')
+            return std::nullopt;
+    for (std::size_t k = dash + 1; k < rest.size(); ++k)
+        if (!std::isxdigit(static_cast<unsigned char>(rest[k])))
+            return std::nullopt;
+    return pid;
+}
+
 
 FileBytes FileBytes::copyOf(std::string_view text) {
     std::shared_ptr<char[]> buffer(new char[text.size()]);
@@ -103,11 +184,14 @@ long long readFully(int fd, char* into, std::size_t size) {
 FileSystem::ReadResult PosixFileSystem::readFile(const std::string& path, std::size_t maxSize,
                                                  FileBytes& contents) {
     contents = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO or device in the file's place must not hold us up;
+    // it is refused below like anything that is not a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return ReadResult::CannotOpen;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return ReadResult::CannotOpen;
     }
@@ -143,15 +227,21 @@ std::unique_ptr<OutputFile> PosixFileSystem::createTemporary(const std::string& 
     struct stat st {};
     const bool keepMode = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = besideName(target, ".tmp");
+        tempPath = uniqueBeside(target, ".tmp");
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             break;
         }
-        if (keepMode)
+        if (keepMode) {
+            // The old file's owner and group where we may set them (the owner
+            // only as root; a group we belong to), then its mode: a change of
+            // owner clears the set-id bits.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+                static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), st.st_gid));
             ::fchmod(fd, st.st_mode & 07777);
+        }
         return std::make_unique<PosixOutputFile>(fd);
     }
     tempPath.clear();
@@ -160,7 +250,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::createTemporary(const std::string& 
 
 bool PosixFileSystem::linkBeside(const std::string& path, std::string& linkPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        linkPath = besideName(path, ".bak");
+        linkPath = uniqueBeside(path, ".bak");
         if (::link(path.c_str(), linkPath.c_str()) == 0)
             return true;
         if (errno != EEXIST)
@@ -228,6 +318,75 @@ std::vector<std::string> PosixFileSystem::folderEntries(const std::string& folde
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<FileStamp> PosixFileSystem::stamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::createNew(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<PosixOutputFile>(fd);
+}
+
+LockResult PosixFileSystem::tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
+                                    std::string& holder) {
+    lock.reset();
+    holder.clear();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+        bool writable = true;
+        int fd = ::open(lockPath.c_str(), O_RDWR | kFlags, 0666);
+        if (fd < 0 && errno == EACCES) {
+            // Another user's lock file in a shared folder: flock needs no write access.
+            writable = false;
+            fd = ::open(lockPath.c_str(), O_RDONLY | kFlags, 0666);
+        }
+        if (fd < 0)
+            return LockResult::Impossible;
+        struct stat mine {};
+        if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
+            ::close(fd);
+            return LockResult::Impossible;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK)
+                holder = readHolder(fd);
+            ::close(fd);
+            return error == EWOULDBLOCK ? LockResult::Busy : LockResult::Impossible;
+        }
+        // The holder before us may have removed the file as we opened it.
+        struct stat named {};
+        if (::lstat(lockPath.c_str(), &named) != 0 || named.st_dev != mine.st_dev ||
+            named.st_ino != mine.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        if (writable) {
+            char host[256] = {};
+            ::gethostname(host, sizeof host - 1);
+            const std::string text =
+                std::string(host) + "\n" + std::to_string(static_cast<long>(::getpid())) + "\n";
+            if (::ftruncate(fd, 0) == 0)
+                static_cast<void>(::pwrite(fd, text.data(), text.size(), 0));
+        }
+        lock = std::make_unique<PosixFileLock>(fd, lockPath);
+        return LockResult::Taken;
+    }
+    return LockResult::Impossible;
+}
+
+bool PosixFileSystem::processAlive(long pid) {
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace katalox

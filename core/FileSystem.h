@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,29 @@ public:
     // Flushes the file's data to the disk (fsync).
     virtual bool sync() = 0;
     virtual bool close() = 0;
+};
+
+// What tells one file from another: a name that still shows the same stamp
+// still leads to the same file, unchanged by a rename.
+struct FileStamp {
+    bool regular = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t changedNs = 0; // the inode's change time
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A lock on a file, held until the object is destroyed.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
+enum class LockResult {
+    Taken,     // the lock is ours
+    Busy,      // a live process holds it
+    Impossible // no lock file can be made or locked here (read-only folder or medium)
 };
 
 // The file services the library files need. Saving and loading go through this
@@ -59,12 +84,34 @@ public:
     virtual std::string finalPath(const std::string& path) = 0;
     // Names (without folder) of the entries of a folder, sorted bytewise.
     virtual std::vector<std::string> folderEntries(const std::string& folder) = 0;
+
+    // The stamp of the file a path leads to; none when nothing is there.
+    virtual std::optional<FileStamp> stamp(const std::string& path) = 0;
+    // Creates a file that must not exist yet (no link followed).
+    virtual std::unique_ptr<OutputFile> createNew(const std::string& path) = 0;
+    // Takes the lock of `lockPath` without waiting. Busy gives the holder's
+    // own description (host and process) in `holder` where it left one. A
+    // lock of a process that has ended is free: the system drops it.
+    virtual LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
+                               std::string& holder) = 0;
+    // Whether a process of that id runs on this machine.
+    virtual bool processAlive(long pid) = 0;
 };
 
 // The folder part of a path: "" for a bare name, "/" for a file in the root.
 std::string folderOf(std::string_view path);
 // The name after the last '/'.
 std::string fileNameOf(std::string_view path);
+// A folder and a name joined ("" is the current folder).
+std::string pathIn(std::string_view folder, std::string_view name);
+
+// Temporary and backup files beside a library file are named
+// ".NAME.PID-COUNT-TICK.tmp" (or ".bak"): hidden, and telling which process
+// made them. besideName makes such a name; leftoverOwner gives the process id
+// when `entry` (a name without folder) is one of them for the file NAME.
+std::string besideName(std::string_view target, long pid, unsigned count, unsigned long tick,
+                       const char* suffix);
+std::optional<long> leftoverOwner(std::string_view entry, std::string_view name);
 
 // The real thing, on POSIX calls.
 class PosixFileSystem : public FileSystem {
@@ -81,6 +128,11 @@ public:
     bool isWriteProtected(const std::string& path) override;
     std::string finalPath(const std::string& path) override;
     std::vector<std::string> folderEntries(const std::string& folder) override;
+    std::optional<FileStamp> stamp(const std::string& path) override;
+    std::unique_ptr<OutputFile> createNew(const std::string& path) override;
+    LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
+                       std::string& holder) override;
+    bool processAlive(long pid) override;
 };
 
 } // namespace katalox

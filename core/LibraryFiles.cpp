@@ -1,5 +1,8 @@
 #include "core/LibraryFiles.h"
 
+#include "core/LibraryJournal.h"
+#include "core/LibraryLock.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -55,45 +58,91 @@ bool keepOld(FileSystem& fs, Target& t, CollectionKind kind) {
     return writeTemporary(fs, t.path, old.view(), t.backup);
 }
 
-void undo(FileSystem& fs, std::vector<Target>& targets) {
+// Puts the old files back in place of the renamed new ones, last first; false
+// when one could not be put back.
+bool undo(FileSystem& fs, std::vector<Target>& targets) {
+    bool ok = true;
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         Target& t = *it;
-        if (t.committed) {
-            if (t.hadOld) {
-                if (fs.rename(t.backup, t.path))
-                    t.backup.clear();
-            } else {
-                fs.remove(t.path);
-            }
+        if (!t.committed)
+            continue;
+        if (t.hadOld ? fs.rename(t.backup, t.path) : fs.remove(t.path)) {
+            t.backup.clear();
             t.committed = false;
+        } else {
+            ok = false;
         }
     }
+    return ok;
 }
 
-void removeLeftovers(FileSystem& fs, std::vector<Target>& targets) {
+// Removes the new files that were not renamed and the old files' second
+// names, except those an undo still needs (`keepBackups`, or a failed save
+// whose new file could not be taken back).
+void removeOwnFiles(FileSystem& fs, std::vector<Target>& targets, bool failed, bool keepBackups) {
     for (Target& t : targets) {
         if (!t.temp.empty())
             fs.remove(t.temp);
-        if (!t.backup.empty())
+        if (!t.backup.empty() && !keepBackups && !(failed && t.committed))
             fs.remove(t.backup);
         t.temp.clear();
-        t.backup.clear();
     }
 }
 
+std::vector<std::string> foldersOf(const std::vector<Target>& targets, const std::string& journal) {
+    std::vector<std::string> paths;
+    for (const Target& t : targets)
+        paths.push_back(t.path);
+    if (!journal.empty())
+        paths.push_back(journal);
+    return katalox::foldersOf(paths);
+}
+
+// Writes and flushes the journal of the renames to come.
+bool writeJournal(FileSystem& fs, const std::string& journal, const std::vector<Target>& targets) {
+    std::vector<JournalEntry> entries;
+    for (const Target& t : targets)
+        entries.push_back({t.path, t.hadOld ? t.backup : std::string(), t.temp});
+    auto file = fs.createNew(journal);
+    if (!file)
+        return false;
+    bool ok = file->write(journalText(entries, journal)) && file->sync();
+    ok = file->close() && ok;
+    if (!ok)
+        fs.remove(journal);
+    return ok;
+}
+
 // Writes every target, replacing the old files in the order of `targets`;
-// returns the file whose step failed, or None.
-LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, CollectionKind kinds[]) {
+// returns the file whose step failed, or None. With a journal path the
+// targets are committed as one unit: the journal records them before the
+// first rename and is removed when all renames are on the disk, so a crash at
+// any moment leaves a pair that the next opener rolls back (LibraryJournal).
+LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, CollectionKind kinds[],
+                        const std::string& journal = {}) {
     LibraryFile failed = LibraryFile::None;
-    for (Target& t : targets)
+    for (Target& t : targets) {
+        // Nothing but a regular file is replaced (no FIFO, device or folder).
+        const auto old = fs.stamp(t.path);
         // A write-protected file would otherwise be replaced by the rename.
-        if (fs.isWriteProtected(t.path) || !writeTemporary(fs, t.path, t.bytes, t.temp)) {
+        if ((old && !old->regular) || fs.isWriteProtected(t.path) ||
+            !writeTemporary(fs, t.path, t.bytes, t.temp)) {
             failed = t.file;
             break;
         }
+    }
     for (std::size_t i = 0; failed == LibraryFile::None && i < targets.size(); ++i)
         if (!keepOld(fs, targets[i], kinds[i]))
             failed = targets[i].file;
+    const std::vector<std::string> folders = foldersOf(targets, journal);
+    bool journalWritten = false;
+    if (failed == LibraryFile::None && !journal.empty()) {
+        // The journal, the new files and the old files' second names are on
+        // the disk before anything is renamed.
+        journalWritten = writeJournal(fs, journal, targets);
+        if (!journalWritten || !syncFolders(folders, fs))
+            failed = targets.front().file;
+    }
     for (Target& t : targets) {
         if (failed != LibraryFile::None)
             break;
@@ -104,23 +153,23 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
         t.temp.clear();
         t.committed = true;
     }
-    if (failed == LibraryFile::None) {
-        std::vector<std::string> folders;
-        for (const Target& t : targets)
-            if (std::find(folders.begin(), folders.end(), folderOf(t.path)) == folders.end())
-                folders.push_back(folderOf(t.path));
-        for (const std::string& folder : folders)
-            if (!fs.syncFolder(folder)) {
-                // The renames may not be on the disk: put the old files back.
-                failed = targets.front().file;
-                undo(fs, targets);
-                fs.syncFolder(folder);
-                break;
-            }
+    // The renames on the disk, then the journal gone and that on the disk too.
+    if (failed == LibraryFile::None &&
+        (!syncFolders(folders, fs) ||
+         (journalWritten && (!fs.remove(journal) || !fs.syncFolder(folderOf(journal)))))) {
+        failed = targets.front().file;
+        journalWritten = journalWritten && fs.stamp(journal).has_value();
     }
-    if (failed != LibraryFile::None)
-        undo(fs, targets);
-    removeLeftovers(fs, targets);
+    bool journalLeft = journalWritten && failed != LibraryFile::None;
+    if (failed != LibraryFile::None) {
+        // The undo is on the disk before the journal that would redo it goes;
+        // where the undo fails, the journal and the old files' second names
+        // stay for the next opener.
+        if (undo(fs, targets) && syncFolders(folders, fs) && journalWritten &&
+            fs.remove(journal) && fs.syncFolder(folderOf(journal)))
+            journalLeft = false;
+    }
+    removeOwnFiles(fs, targets, failed != LibraryFile::None, journalLeft);
     return failed;
 }
 
@@ -132,6 +181,13 @@ bool saveOne(const PackedCollection* collection, const std::string& path, Collec
     targets[0].file = file;
     CollectionKind kinds[] = {kind};
     return commitFiles(fs, targets, kinds) == LibraryFile::None;
+}
+
+LibrarySaveResult saveResult(LibraryFile failed) {
+    LibrarySaveResult result;
+    result.ok = failed == LibraryFile::None;
+    result.failed = failed;
+    return result;
 }
 
 bool isLower(char c) {
@@ -221,13 +277,32 @@ bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path, FileSyst
 }
 
 LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,
-                                   const std::string& shelvesPath, FileSystem& fs) {
+                                   const std::string& shelvesPath, FileSystem& fs,
+                                   const LibraryLock* held) {
     // A file reached through a link is replaced where the link leads, so the
     // link stays and the library is saved where it really is.
     const std::string works = fs.finalPath(worksPath);
     const std::string shelves = fs.finalPath(shelvesPath);
     if (works == shelves)
-        return {false, LibraryFile::Works};
+        return saveResult(LibraryFile::Works);
+    LibraryLock own;
+    const bool locked = held && held->covers(works, fs);
+    if (!locked) {
+        own = LibraryLock::take(works, fs);
+        if (own.state() == LibraryLock::State::Busy) {
+            LibrarySaveResult busy = saveResult(LibraryFile::Works);
+            busy.locked = true;
+            busy.holder = own.holder();
+            return busy;
+        }
+    }
+    const std::string journal = journalFileFor(works);
+    if (locked || own.held()) {
+        // Whatever a dead writer left is put right first.
+        if (recoverLibrary(works, fs) == Recovery::Failed)
+            return saveResult(LibraryFile::Works);
+        removeLeftovers({shelves, works, journal}, fs);
+    }
     // The new files are written in this order and replace the old ones in the
     // same order: the shelves first, so a shelf's last number is never behind
     // the call numbers in the works file.
@@ -239,8 +314,8 @@ LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& wo
     targets[1].bytes = writeCollection(library.catalogue.collection());
     targets[1].file = LibraryFile::Works;
     CollectionKind kinds[] = {CollectionKind::Shelves, CollectionKind::Works};
-    const LibraryFile failed = commitFiles(fs, targets, kinds);
-    return {failed == LibraryFile::None, failed};
+    const LibraryFile failed = commitFiles(fs, targets, kinds, journal);
+    return saveResult(failed);
 }
 
 std::string shelvesFileNameFor(std::string_view worksPath) {

@@ -3,6 +3,7 @@
 #include "core/CollectionFormat.h"
 #include "core/FileSystem.h"
 #include "core/Library.h"
+#include "core/LibraryLock.h"
 
 #include <memory>
 #include <string>
@@ -54,13 +55,24 @@ enum class LibraryFile { None, Works, Shelves };
 struct LibrarySaveResult {
     bool ok = false;
     LibraryFile failed = LibraryFile::None; // the file whose step failed
+    bool locked = false; // another program holds the library's lock: nothing written
+    LockHolder holder;   // who, where known
     explicit operator bool() const { return ok; }
 };
-// Saves both files together: both are written completely before either old
-// file is replaced, the shelves file first. On failure both old files are as
-// they were. Two equal paths are refused (the works file would be lost).
+// Saves both files as one unit: both are written completely before either old
+// file is replaced, the shelves file first, under a journal that lets the next
+// opener roll a save cut short by a crash back to the old pair (see
+// LibraryJournal.h). On failure both old files are as they were. Two equal
+// paths are refused (the works file would be lost).
+//
+// The save runs under the library's lock: the caller's `held` lock when it
+// covers this library, else the lock is taken for the save. A library locked
+// by another program is not written (`locked`). Where no lock can be had (a
+// read-only folder) the save goes on without one. Under the lock a journal of
+// a dead writer is rolled back and leftover temporary files are removed first.
 LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,
-                                   const std::string& shelvesPath, FileSystem& fs);
+                                   const std::string& shelvesPath, FileSystem& fs,
+                                   const LibraryLock* held = nullptr);
 
 // The shelves file of a works file: same folder and base name, extension KXR
 // in the letter case of the works file's extension (kunst.kxb → kunst.kxr,

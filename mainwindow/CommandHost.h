@@ -15,6 +15,7 @@ class QWidget;
 namespace katalox {
 
 class FileSystem;
+class LibraryLock;
 
 // What the command handlers (WorkCommands, LibraryFileCommands, ShelfCommands,
 // BrowseCommands, PrintCommands) need from the main window: the state of the
@@ -28,6 +29,9 @@ public:
     virtual QWidget* ownerWidget() = 0;
     virtual Library& library() = 0;
     virtual FileSystem& fileSystem() = 0;
+    // The lock of the open library: held from opening or the first save until
+    // the window closes or takes another library.
+    virtual LibraryLock& libraryLock() = 0;
 
     virtual WorkRecord& currentWork() = 0;
     virtual bool modified() const = 0;

@@ -2,6 +2,8 @@
 
 #include "core/FileSystem.h"
 #include "core/LibraryFiles.h"
+#include "core/LibraryLock.h"
+#include "core/PairSnapshot.h"
 #include "dialogs/AboutBox.h"
 #include "mainwindow/BrowseCommands.h"
 #include "mainwindow/CommandHost.h"
@@ -29,6 +31,24 @@ bool readWorks(Catalogue& catalogue, const std::string& path, FileSystem& files)
 bool readShelves(ShelfList& shelves, const std::string& path, FileSystem& files) {
     WaitCursor wait;
     return loadShelves(shelves, path, files).ok;
+}
+
+// The message for a library another program holds: its name and, where the
+// lock file tells, the machine and process.
+void showLockedMessage(QWidget* owner, const QString& title, const LockHolder& holder,
+                       bool saving) {
+    QString who;
+    if (!holder.host.empty() && holder.pid != 0)
+        who = QStringLiteral(" (Rechner ") + QString::fromLocal8Bit(holder.host.c_str()) +
+              QStringLiteral(", Prozeß ") + QString::number(holder.pid) + QStringLiteral(")");
+    else if (holder.pid != 0)
+        who = QStringLiteral(" (Prozeß ") + QString::number(holder.pid) + QStringLiteral(")");
+    const QString text =
+        QStringLiteral("Die Bibliothek ") + title +
+        QStringLiteral(" wird bereits von einem anderen Programm bearbeitet") + who +
+        (saving ? QStringLiteral(" und konnte nicht gespeichert werden!")
+                : QStringLiteral("! Sie kann erst geöffnet werden, wenn sie dort geschlossen ist."));
+    showMessage(owner, text, saving ? kFehler : kAchtung, MessageIcon::Stop);
 }
 
 QString saveQuestion(const QString& title) {
@@ -72,13 +92,28 @@ bool LibraryFileCommands::offerSave() {
 bool LibraryFileCommands::saveLibrary() {
     Library& library = m_host.library();
     QWidget* owner = m_host.ownerWidget();
+    FileSystem& files = m_host.fileSystem();
+    const std::string works = filePath(m_host.worksFileName());
+    // The first save of a library (or under a new name) takes its lock and
+    // lets go of the one held so far.
+    LibraryLock& lock = m_host.libraryLock();
+    if (!lock.covers(works, files)) {
+        LibraryLock taken = LibraryLock::take(works, files);
+        if (taken.state() == LibraryLock::State::Busy) {
+            showLockedMessage(owner, title(), taken.holder(), true);
+            m_host.focusControl(control::Autoren);
+            return false;
+        }
+        lock = std::move(taken);
+    }
     LibrarySaveResult result;
     {
         WaitCursor wait;
-        result = saveLibraryFiles(library, filePath(m_host.worksFileName()),
-                                  filePath(m_host.shelvesFileName()), m_host.fileSystem());
+        result = saveLibraryFiles(library, works, filePath(m_host.shelvesFileName()), files, &lock);
     }
-    if (result.failed == LibraryFile::Works) {
+    if (result.locked) {
+        showLockedMessage(owner, title(), result.holder, true);
+    } else if (result.failed == LibraryFile::Works) {
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + title() +
                         QStringLiteral(" konnte nicht gespeichert werden!"),
@@ -109,6 +144,7 @@ void LibraryFileCommands::neueBibliothek() {
         }
     }
     WaitCursor wait;
+    m_host.libraryLock().release();
     Library& library = m_host.library();
     library.catalogue.newCatalogue();
     library.shelves.newShelfList();
@@ -125,39 +161,61 @@ void LibraryFileCommands::bibliothekOeffnen() {
     const std::optional<QString> chosen = openFileDialog(owner, QStringLiteral("*.KXB"));
     if (!chosen)
         return;
+    const QString worksFile = *chosen;
+    const std::string chosenPath = filePath(worksFile);
+    FileSystem& files = m_host.fileSystem();
+    LibraryLock& heldLock = m_host.libraryLock();
+    // A library another program (or window) has open is not opened here.
+    LibraryLock chosenLock;
+    if (!heldLock.covers(chosenPath, files)) {
+        chosenLock = LibraryLock::take(chosenPath, files);
+        if (chosenLock.state() == LibraryLock::State::Busy) {
+            showLockedMessage(owner, upperFileTitle(worksFile), chosenLock.holder(), false);
+            return;
+        }
+    }
     if (!labelReminder())
         return;
     if (m_host.modified() && !offerSave())
         return;
 
     Library& library = m_host.library();
-    FileSystem& files = m_host.fileSystem();
-    const QString worksFile = *chosen;
     const std::string previousWorks = filePath(m_host.worksFileName());
     const std::string previousShelves = filePath(m_host.shelvesFileName());
+    const auto readPrevious = [&](bool withShelves) {
+        if (previousWorks.empty()) // no library before: nothing to read again
+            return readWorks(library.catalogue, previousWorks, files);
+        PairSnapshot previous(files, previousWorks, heldLock.held());
+        const bool ok = readWorks(library.catalogue, previousWorks, previous);
+        if (withShelves)
+            readShelves(library.shelves, previousShelves, previous);
+        return ok;
+    };
 
     bool lastReadOk = false;
-    if (!readWorks(library.catalogue, filePath(worksFile), files)) {
+    // Both files of one save; a save cut short by a crash is rolled back first.
+    PairSnapshot pair(files, chosenPath, chosenLock.held() || heldLock.covers(chosenPath, files));
+    if (!readWorks(library.catalogue, chosenPath, pair)) {
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
                         QStringLiteral(" konnte nicht geöffnet werden!"),
                     kFehler, MessageIcon::Stop);
-        lastReadOk = readWorks(library.catalogue, previousWorks, files);
+        lastReadOk = readPrevious(false);
     } else {
-        const QString shelvesFile =
-            QFile::decodeName(locateShelvesFile(filePath(worksFile), files).c_str());
-        if (readShelves(library.shelves, filePath(shelvesFile), files)) {
+        const QString shelvesFile = QFile::decodeName(pair.shelvesPath().c_str());
+        if (readShelves(library.shelves, filePath(shelvesFile), pair)) {
             m_host.setFileNames(worksFile, shelvesFile);
             m_host.setShelfNames(std::make_unique<SortedTextCollection>());
             m_host.resetNewSignatures();
+            if (!heldLock.covers(chosenPath, files))
+                heldLock = std::move(chosenLock); // the previous library's lock goes
             lastReadOk = true;
         } else {
             showMessage(owner,
                         QStringLiteral("Die Regale der Bibliothek konnten nicht aus der Datei ") +
                             upperFileTitle(shelvesFile) + QStringLiteral(" geöffnet werden!"),
                         kFehler, MessageIcon::Stop);
-            lastReadOk = readWorks(library.catalogue, previousWorks, files);
-            readShelves(library.shelves, previousShelves, files);
+            lastReadOk = readPrevious(true);
         }
     }
     if (!lastReadOk)

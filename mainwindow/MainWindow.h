@@ -8,6 +8,7 @@
 #include "core/FileSystem.h"
 
 #include "core/Library.h"
+#include "core/LibraryLock.h"
 #include "core/SortedTextCollection.h"
 #include "core/Status.h"
 #include "core/WorkRecord.h"
@@ -60,6 +61,7 @@ public:
     Library& library() override { return m_library; }
     const Library& library() const { return m_library; }
     FileSystem& fileSystem() override { return *m_fileSystem; }
+    LibraryLock& libraryLock() override { return m_libraryLock; }
     // Tests put a file system with faults in.
     void setFileSystem(std::unique_ptr<FileSystem> files) { m_fileSystem = std::move(files); }
     // The main window's copy of the current work; its Signatur is the call
@@ -156,6 +158,8 @@ private:
 
     Library m_library;
     std::unique_ptr<FileSystem> m_fileSystem = std::make_unique<PosixFileSystem>();
+    // The open library's lock, released before the file system goes.
+    LibraryLock m_libraryLock;
     WorkRecord m_work{};
     ShelfChoice m_shelfChoice;
     SortedTextCollection m_newSignatures;

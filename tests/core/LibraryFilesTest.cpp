@@ -23,16 +23,9 @@ namespace {
 using katalox::testing::hexBytes;
 const auto& hex = hexBytes;
 
+using katalox::testing::folderNames;
 using katalox::testing::readBytes;
 using katalox::testing::writeBytes;
-
-std::vector<std::string> folderNames(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Inserts a new work through the program's own path.
 void insertWork(Library& lib, std::string_view autoren, std::string_view titel,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LibraryLock.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/WorkForm.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -23,6 +24,7 @@ public:
     QWidget* ownerWidget() override { return owner; }
     Library& library() override { return lib; }
     FileSystem& fileSystem() override { return *files; }
+    LibraryLock& libraryLock() override { return lock; }
     WorkRecord& currentWork() override { return currentRecord; }
     bool modified() const override { return modifiedFlag; }
     void setModified(bool m) override { modifiedFlag = m; }
@@ -86,6 +88,7 @@ public:
     int updateCommandsCalls = 0;
     int closeWindowCalls = 0;
     int focus = 0;
+    LibraryLock lock; // declared last: released before the file systems go
 };
 
 } // namespace katalox::testing

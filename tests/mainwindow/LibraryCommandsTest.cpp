@@ -378,3 +378,82 @@ TEST_F(LibraryCommands, CloseCheckReportsAFailedSaveAndStaysOpen) {
     EXPECT_TRUE(host.lib.catalogue.exists());
     EXPECT_EQ(works(), 2);
 }
+
+// The window holds the lock of its library from opening until it takes
+// another; a library another program holds is not opened, with a message
+// that names it and its holder.
+TEST_F(LibraryCommands, ALockedLibraryIsNotOpenedAndTheOpenOneStaysLocked) {
+    openOld();
+    EXPECT_TRUE(fs.locked("/daten/ALT.KXB-lock")) << "held while open";
+    writeLibrary(fs, "/daten/NEU.KXB", "/daten/NEU.KXR", {"Neu"});
+    fs.holdLock("/daten/NEU.KXB-lock", "bibliothek-pc\n4711\n");
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/NEU.KXB"));
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes,
+                   "Die Bibliothek NEU.KXB wird bereits von einem anderen Programm bearbeitet "
+                   "(Rechner bibliothek-pc, Prozeß 4711)! Sie kann erst geöffnet werden, wenn "
+                   "sie dort geschlossen ist.");
+        commands.bibliothekOeffnen();
+    }
+    EXPECT_EQ(host.works, "/daten/ALT.KXB");
+    EXPECT_EQ(works(), 2);
+    EXPECT_TRUE(fs.locked("/daten/ALT.KXB-lock"));
+
+    // Free again: it opens, and the old library's lock goes.
+    fs.releaseLock("/daten/NEU.KXB-lock");
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/NEU.KXB"));
+        commands.bibliothekOeffnen();
+    }
+    EXPECT_EQ(host.works, "/daten/NEU.KXB");
+    EXPECT_TRUE(fs.locked("/daten/NEU.KXB-lock"));
+    EXPECT_FALSE(fs.locked("/daten/ALT.KXB-lock"));
+
+    // Saving under a new name moves the lock there; a new library drops it.
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.expectSaveAs(QStringLiteral("/daten/NEU.KXB"), QStringLiteral("/daten/KOPIE.KXB"));
+        commands.bibliothekSpeichern();
+    }
+    EXPECT_TRUE(fs.locked("/daten/KOPIE.KXB-lock"));
+    EXPECT_FALSE(fs.locked("/daten/NEU.KXB-lock"));
+    commands.neueBibliothek();
+    EXPECT_FALSE(fs.locked("/daten/KOPIE.KXB-lock"));
+}
+
+// Saving over a library another program holds writes nothing and says why;
+// the changes stay marked.
+TEST_F(LibraryCommands, SavingOverALockedLibraryIsRefused) {
+    openOld();
+    writeLibrary(fs, "/daten/FREMD.KXB", "/daten/FREMD.KXR", {"Fremd"});
+    const std::string theirs = *fs.file("/daten/FREMD.KXB");
+    fs.holdLock("/daten/FREMD.KXB-lock", "anderer-pc\n99\n");
+    host.modifiedFlag = true;
+    ScriptedFileDialogs dialogs;
+    dialogs.expectSaveAs(QStringLiteral("/daten/ALT.KXB"), QStringLiteral("/daten/FREMD.KXB"));
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes,
+                   "Die Bibliothek FREMD.KXB existiert bereits! Soll sie überschrieben werden???",
+                   "Überschreiben", MessageAnswer::Yes);
+    expectStop(boxes,
+               "Die Bibliothek FREMD.KXB wird bereits von einem anderen Programm bearbeitet "
+               "(Rechner anderer-pc, Prozeß 99) und konnte nicht gespeichert werden!",
+               "FEHLER");
+    commands.bibliothekSpeichern();
+    EXPECT_EQ(*fs.file("/daten/FREMD.KXB"), theirs);
+    EXPECT_TRUE(host.modifiedFlag);
+}
+
+// Where no lock can be taken (a read-only folder), the library opens all the same.
+TEST_F(LibraryCommands, ALibraryOpensWhereNoLockCanBeTaken) {
+    writeLibrary(fs, "/cdrom/ALT.KXB", "/cdrom/ALT.KXR", {"Alt1"});
+    fs.setLocksImpossible(true);
+    ScriptedFileDialogs dialogs;
+    dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/cdrom/ALT.KXB"));
+    commands.bibliothekOeffnen();
+    EXPECT_EQ(host.works, "/cdrom/ALT.KXB");
+    EXPECT_EQ(works(), 1);
+}

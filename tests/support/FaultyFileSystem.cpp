@@ -1,5 +1,7 @@
 #include "tests/support/FaultyFileSystem.h"
 
+#include <cstdlib>
+
 namespace katalox {
 namespace {
 
@@ -8,7 +10,8 @@ public:
     FaultyOutputFile(std::unique_ptr<OutputFile> inner, FaultyFileSystem& owner)
         : m_inner(std::move(inner)), m_owner(owner) {}
     bool write(std::string_view bytes) override {
-        if (m_owner.shouldFail(FaultyFileSystem::Step::Write)) {
+        const auto half = [&] { m_inner->write(bytes.substr(0, bytes.size() / 2)); };
+        if (m_owner.shouldFail(FaultyFileSystem::Step::Write, half)) {
             // Like a full disk: part of the data arrives.
             m_inner->write(bytes.substr(0, bytes.size() / 2));
             return false;
@@ -32,7 +35,12 @@ private:
 
 } // namespace
 
-bool FaultyFileSystem::shouldFail(Step step) {
+bool FaultyFileSystem::shouldFail(Step step, const std::function<void()>& beforeCrash) {
+    if (++m_steps == m_crashAt) {
+        if (beforeCrash)
+            beforeCrash();
+        std::_Exit(kCrashExit);
+    }
     const int n = ++m_counts[static_cast<std::size_t>(step)];
     for (const Failure& f : m_failures)
         if (f.step == step && f.n == n)
@@ -70,6 +78,21 @@ bool FaultyFileSystem::syncFolder(const std::string& folder) {
     if (shouldFail(Step::FolderSync))
         return false;
     return m_inner.syncFolder(folder);
+}
+
+std::unique_ptr<OutputFile> FaultyFileSystem::createNew(const std::string& path) {
+    if (shouldFail(Step::Create))
+        return nullptr;
+    auto inner = m_inner.createNew(path);
+    if (!inner)
+        return nullptr;
+    return std::make_unique<FaultyOutputFile>(std::move(inner), *this);
+}
+
+bool FaultyFileSystem::remove(const std::string& path) {
+    if (shouldFail(Step::Remove))
+        return false;
+    return m_inner.remove(path);
 }
 
 } // namespace katalox

@@ -46,12 +46,9 @@ FileSystem::ReadResult MemoryFileSystem::readFile(const std::string& path, std::
 }
 
 std::string MemoryFileSystem::uniqueBeside(const std::string& path, const char* suffix) {
-    std::string folder = folderOf(path);
-    if (!folder.empty() && folder != "/")
-        folder += '/';
     std::string name;
     do
-        name = folder + "." + fileNameOf(path) + "." + std::to_string(++m_counter) + suffix;
+        name = besideName(path, kOwnPid, ++m_counter, 0, suffix);
     while (m_files.count(name));
     return name;
 }
@@ -59,6 +56,7 @@ std::string MemoryFileSystem::uniqueBeside(const std::string& path, const char* 
 std::unique_ptr<OutputFile> MemoryFileSystem::createTemporary(const std::string& target,
                                                               std::string& tempPath) {
     tempPath = uniqueBeside(target, ".tmp");
+    m_inodes[tempPath] = m_nextInode++;
     // std::map keeps references to its values valid until the entry is erased.
     return std::make_unique<MemoryOutputFile>(m_files[tempPath]);
 }
@@ -69,6 +67,7 @@ bool MemoryFileSystem::linkBeside(const std::string& path, std::string& linkPath
         return false;
     linkPath = uniqueBeside(path, ".bak");
     m_files[linkPath] = it->second;
+    m_inodes[linkPath] = m_inodes[path];
     return true;
 }
 
@@ -81,10 +80,14 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     std::string bytes = std::move(it->second);
     m_files.erase(it);
     m_files[to] = std::move(bytes);
+    // A rename changes the file's change time: a new stamp.
+    m_inodes.erase(from);
+    m_inodes[to] = m_nextInode++;
     return true;
 }
 
 bool MemoryFileSystem::remove(const std::string& path) {
+    m_inodes.erase(path);
     return m_files.erase(path) != 0;
 }
 
@@ -94,6 +97,51 @@ std::vector<std::string> MemoryFileSystem::folderEntries(const std::string& fold
         if (folderOf(path) == folder)
             names.push_back(fileNameOf(path));
     return names;
+}
+
+std::optional<FileStamp> MemoryFileSystem::stamp(const std::string& path) {
+    const auto it = m_files.find(path);
+    if (it == m_files.end())
+        return std::nullopt;
+    FileStamp s;
+    s.regular = true;
+    s.inode = m_inodes[path];
+    s.size = it->second.size();
+    return s;
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::createNew(const std::string& path) {
+    if (m_files.count(path))
+        return nullptr;
+    m_inodes[path] = m_nextInode++;
+    return std::make_unique<MemoryOutputFile>(m_files[path]);
+}
+
+namespace {
+class MemoryLock : public FileLock {
+public:
+    MemoryLock(MemoryFileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)) {}
+    ~MemoryLock() override { m_fs.releaseLock(m_path); }
+
+private:
+    MemoryFileSystem& m_fs;
+    std::string m_path;
+};
+} // namespace
+
+LockResult MemoryFileSystem::tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
+                                     std::string& holder) {
+    lock.reset();
+    holder.clear();
+    if (m_locksImpossible)
+        return LockResult::Impossible;
+    if (const auto it = m_locks.find(lockPath); it != m_locks.end()) {
+        holder = it->second;
+        return LockResult::Busy;
+    }
+    m_locks[lockPath] = "memory\n" + std::to_string(kOwnPid) + "\n";
+    lock = std::make_unique<MemoryLock>(*this, lockPath);
+    return LockResult::Taken;
 }
 
 } // namespace katalox

@@ -32,11 +32,33 @@ public:
         return isFile(path) && m_writeProtected.count(path) != 0;
     }
     std::vector<std::string> folderEntries(const std::string& folder) override;
+    std::optional<FileStamp> stamp(const std::string& path) override;
+    std::unique_ptr<OutputFile> createNew(const std::string& path) override;
+    LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
+                       std::string& holder) override;
+    bool processAlive(long pid) override { return pid == kOwnPid || m_livePids.count(pid) != 0; }
+
+    // The process id in the names of this file system's temporary files.
+    static constexpr long kOwnPid = 4242;
+    void setProcessAlive(long pid) { m_livePids.insert(pid); }
+    // Locks cannot be taken here, as in a read-only folder.
+    void setLocksImpossible(bool impossible) { m_locksImpossible = impossible; }
+    // A lock taken by someone else, until released.
+    void holdLock(const std::string& lockPath, std::string holder) {
+        m_locks[lockPath] = std::move(holder);
+    }
+    void releaseLock(const std::string& lockPath) { m_locks.erase(lockPath); }
+    bool locked(const std::string& lockPath) const { return m_locks.count(lockPath) != 0; }
 
 private:
     std::string uniqueBeside(const std::string& path, const char* suffix);
 
     std::map<std::string, std::string> m_files;
+    std::map<std::string, std::uint64_t> m_inodes; // a new number for every new content
+    std::uint64_t m_nextInode = 1;
+    std::map<std::string, std::string> m_locks;
+    std::set<long> m_livePids;
+    bool m_locksImpossible = false;
     std::set<std::string> m_writeProtected;
     unsigned m_counter = 0;
 };

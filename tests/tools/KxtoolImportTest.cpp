@@ -238,7 +238,11 @@ TEST_F(ImportTest, AFailingSaveLeavesTheOldPairAsItWas) {
                 EXPECT_EQ(*copy.file("/lib/L.KXR"), shelves);
                 ++failures;
             }
-            EXPECT_EQ(copy.paths().size(), memory.paths().size()); // no temporary file left
+            // No temporary file left, except where removing it failed: then it
+            // stays, ours, until a save after this process has ended.
+            if (static_cast<FaultyFileSystem::Step>(s) != FaultyFileSystem::Step::Remove) {
+                EXPECT_EQ(copy.paths().size(), memory.paths().size());
+            }
         }
     }
     EXPECT_GE(failures, 8);

@@ -2,6 +2,7 @@
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/CollectionFormat.h"
+#include "core/LibraryLock.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
 
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace katalox;
 namespace fs = std::filesystem;
@@ -308,4 +311,53 @@ TEST_F(KxtoolTest, TheBinaryReportsThroughExitCodeAndStderr) {
     EXPECT_EQ(lines(readBytes(m_dir / "err.txt")), 1);
     EXPECT_EQ(sh(bin + " check " + path("b.kxb") + " > /dev/null"), 1);
     EXPECT_EQ(sh(bin + " > /dev/null 2>&1"), 1);
+}
+
+// gen refuses a library another program holds locked, naming the holder, and
+// writes nothing; once the lock is free it writes.
+TEST_F(KxtoolTest, GenRefusesALockedLibrary) {
+    ASSERT_EQ(kx({"gen", "3", path("l.kxb")}).code, 0);
+    const std::string before = readBytes(m_dir / "l.kxb");
+    PosixFileSystem files;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another program: a lock of its own process.
+        PosixFileSystem own;
+        const LibraryLock lock = LibraryLock::take(path("l.kxb"), own);
+        const Result r = kx({"gen", "9", path("l.kxb"), "--seed", "5"});
+        const bool named =
+            r.err.find("in use by another program (process " + std::to_string(getpid())) !=
+            std::string::npos;
+        _exit(!lock.held() ? 3 : r.code != 1 ? 4 : !named ? 5 : lines(r.err) != 1 ? 6 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no lock, 4: exit code, 5: holder, 6: lines";
+    EXPECT_EQ(readBytes(m_dir / "l.kxb"), before);
+    // The holder has ended: its lock goes with it.
+    EXPECT_EQ(kx({"gen", "9", path("l.kxb")}).code, 0);
+    EXPECT_NE(readBytes(m_dir / "l.kxb"), before);
+}
+
+// A FIFO in place of either file is refused at once: exit code 1, no hang.
+TEST_F(KxtoolTest, AFifoInPlaceOfAFileIsRefusedAtOnce) {
+    const std::string bin = KXTOOL_BINARY;
+    ASSERT_EQ(kx({"gen", "3", path("f.kxb")}).code, 0);
+    for (const char* odd : {"f.kxb", "f.kxr"}) {
+        SCOPED_TRACE(odd);
+        const std::string keep = readBytes(m_dir / odd);
+        fs::remove(m_dir / odd);
+        ASSERT_EQ(mkfifo(path(odd).c_str(), 0644), 0);
+        for (const char* command : {"check", "dump", "list"}) {
+            const std::string extra = command == std::string("list") ? " autoren" : "";
+            const int status = std::system(("timeout 10 " + bin + " " + command + " " +
+                                            path("f.kxb") + extra + " > /dev/null 2>&1")
+                                               .c_str());
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << command << " (124: hung)";
+        }
+        fs::remove(m_dir / odd);
+        writeBytes(m_dir / odd, keep);
+    }
 }

@@ -2,6 +2,7 @@
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
+#include "core/PairSnapshot.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
 
@@ -79,9 +80,10 @@ int runCheck(const Args& args, Io& io) {
     return checkPair(args[0], fs, io);
 }
 
-int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
+int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) {
     using namespace katalox;
-    const std::string shelvesPath = locateShelvesFile(worksPath, fs);
+    PairSnapshot fs(files, worksPath);
+    const std::string shelvesPath = fs.shelvesPath();
     std::vector<std::string> problems;
     FileCheck works, shelves;
     checkFile(worksPath, CollectionKind::Works, fs, works, problems);

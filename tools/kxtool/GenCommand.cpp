@@ -327,6 +327,9 @@ int runGen(const Args& args, Io& io) {
     PosixFileSystem fs;
     const std::string shelvesPath = shelvesFileNameFor(out);
     const LibrarySaveResult saved = saveLibraryFiles(library, out, shelvesPath, fs);
+    if (saved.locked)
+        return fail(io, out + ": the library is in use by another program" +
+                            holderText(saved.holder) + "; nothing was written");
     if (!saved)
         return fail(io, (saved.failed == LibraryFile::Shelves ? shelvesPath : out) +
                             ": cannot be written");

@@ -1,6 +1,7 @@
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
+#include "core/PairSnapshot.h"
 
 #include <ostream>
 
@@ -65,13 +66,15 @@ int writeOutput(Io& io, const std::string& text) {
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
               katalox::FileSystem& fs) {
     using namespace katalox;
-    LibraryFileRead works = readLibraryFile(worksPath, CollectionKind::Works, fs);
+    // Both files of one save, whatever another program writes meanwhile.
+    PairSnapshot pair(fs, worksPath);
+    LibraryFileRead works = readLibraryFile(worksPath, CollectionKind::Works, pair);
     if (!works.ok) {
         fail(io, worksPath + ": " + works.reason);
         return false;
     }
-    const std::string shelvesPath = locateShelvesFile(worksPath, fs);
-    LibraryFileRead shelves = readLibraryFile(shelvesPath, CollectionKind::Shelves, fs);
+    const std::string& shelvesPath = pair.shelvesPath();
+    LibraryFileRead shelves = readLibraryFile(shelvesPath, CollectionKind::Shelves, pair);
     if (!shelves.ok) {
         fail(io, shelvesPath + ": " + shelves.reason);
         return false;
@@ -79,6 +82,17 @@ bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
     library.catalogue.adopt(std::move(works.collection));
     library.shelves.adopt(std::move(shelves.collection));
     return true;
+}
+
+std::string holderText(const katalox::LockHolder& holder) {
+    if (holder.host.empty() && holder.pid == 0)
+        return {};
+    std::string text = " (";
+    if (holder.pid != 0)
+        text += "process " + std::to_string(holder.pid);
+    if (!holder.host.empty())
+        text += (holder.pid != 0 ? " on " : "host ") + holder.host;
+    return text + ")";
 }
 
 } // namespace kxtool

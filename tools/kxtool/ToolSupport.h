@@ -8,6 +8,7 @@
 #include "core/FileSystem.h"
 #include "core/Indexliste.h"
 #include "core/Library.h"
+#include "core/LibraryLock.h"
 #include "core/Suchattribute.h"
 
 #include <cstdint>
@@ -33,10 +34,15 @@ int writeOutput(Io& io, const std::string& text);
 // quotes doubled; the record ends with CR LF). Texts are converted to UTF-8.
 std::string csvRecord(const std::vector<std::string>& fields);
 
-// Reads the works file and its shelves file into `library`. On failure prints
-// one line naming the file and the reason and returns false.
+// Reads the works file and its shelves file into `library`, both of one save
+// (PairSnapshot: a save cut short by a crash is rolled back first, a save
+// under way is not seen). On failure prints one line naming the file and the
+// reason and returns false.
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
               katalox::FileSystem& fs);
+
+// " (process PID on HOST)" for the holder of a library's lock; empty when unknown.
+std::string holderText(const katalox::LockHolder& holder);
 
 // The work of `dump` and `check` on a pair reached through `fs`.
 int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
