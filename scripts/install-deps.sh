@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     fonts-liberation xvfb xauth poppler-utils
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+    desktop-file-utils shared-mime-info
 )
 
 SUDO=""
