@@ -49,7 +49,7 @@ Library baseLibrary() {
     return lib;
 }
 
-void requireWindowRules(const std::string& packed) {
+void requireWindowRules(std::string_view packed) {
     WorkRecord r;
     unpackWork(packed, r);
     require(packWork(r) == packed);
@@ -110,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     require(import.errorCount() == 0);
-    const SortedTextCollection* works = library.catalogue.collection();
+    const PackedCollection* works = library.catalogue.collection();
     require(works != nullptr && library.shelves.collection() != nullptr);
     require(works->count() == (adding ? 3 : 0) + import.worksAdded());
-    for (const std::string& entry : *works)
+    for (const std::string_view entry : *works)
         requireWindowRules(entry);
 
     // Saved and checked as kxtool check does: a sound pair in every respect.

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::size_t rest = size - 2;
-    const std::size_t worksLength = (data[0] | (data[1] << 8)) % (rest + 1);
+    const std::size_t worksLength = (std::size_t{data[0]} | std::size_t{data[1]} << 8) % (rest + 1);
     const std::string works(reinterpret_cast<const char*>(data) + 2, worksLength);
     const std::string shelves(reinterpret_cast<const char*>(data) + 2 + worksLength,
                               rest - worksLength);
