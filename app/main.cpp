@@ -1,11 +1,14 @@
 // The catalogue program: starts the Qt run time with the program's look and
-// German Qt texts, shows the main window and runs until it is closed.
+// German Qt texts, shows the main window (opening the works file given as
+// argument) and runs until it is closed.
 
 #include "mainwindow/MainWindow.h"
 
 #include "platform/AppSetup.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,6 +19,12 @@ int main(int argc, char** argv) {
     // The window dispatches every command through the command table itself.
     katalox::MainWindow window;
     window.show();
+    // A works file named at start (the desktop entry passes one) is opened
+    // once the window is up.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        QTimer::singleShot(0, &window,
+                           [&window, file = arguments.at(1)] { window.openLibraryFile(file); });
     app.exec();
     return 0;
 }

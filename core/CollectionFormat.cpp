@@ -37,12 +37,14 @@ std::string entryLabel(int index) {
     return "entry " + std::to_string(index + 1);
 }
 
+#if !defined(__SSE2__)
 // Bytes 0 or 8 in a word of eight: a bit set in the lowest such byte is exact.
 inline std::uint64_t zeroOrSeparator(std::uint64_t v) {
     constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
     const std::uint64_t s = v ^ (ones * static_cast<unsigned char>(kFieldSeparator));
     return ((v - ones) & ~v & highs) | ((s - ones) & ~s & highs);
 }
+#endif
 
 // Hands the position of every byte 0 or 8 of the text to `hit`, in order,
 // until it returns false; true when it never did. Sixteen or eight bytes at a

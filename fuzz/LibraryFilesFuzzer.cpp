@@ -51,22 +51,18 @@ void checkRoundTrip(const PackedCollection* c, CollectionKind kind, std::string_
         require(bytes == original);
 }
 
-// Runs the operations in whatever state the input left; what counts is that
-// they stay within their buffers and keep the collections sound, so their
-// statuses are not looked at.
 void useLibrary(Library& lib) {
     WorkRecord r;
     if (lib.catalogue.exists()) {
-        static_cast<void>(lib.catalogue.firstWork(r));
+        lib.catalogue.firstWork(r);
         for (int i = 0; i < 50 && lib.catalogue.nextWork(r) == Status::Ok; ++i) {
         }
-        static_cast<void>(lib.catalogue.previousWork(r));
-        static_cast<void>(lib.catalogue.lastWork(r));
+        lib.catalogue.previousWork(r);
+        lib.catalogue.lastWork(r);
         const int count = lib.catalogue.cataloguePosition().count;
         if (count > 0) {
-            static_cast<void>(lib.catalogue.gotoWork(r, count));
-            static_cast<void>(lib.catalogue.findWorkBySignatur(
-                std::string(fieldText(r, WorkField::Signatur)), r));
+            lib.catalogue.gotoWork(r, count);
+            lib.catalogue.findWorkBySignatur(std::string(fieldText(r, WorkField::Signatur)), r);
         }
     }
     if (lib.shelves.exists()) {
@@ -74,14 +70,14 @@ void useLibrary(Library& lib) {
         lib.shelves.fillShelfNames(names);
         for (int i = 0; i < names.count() && i < 20; ++i) {
             const auto code = lib.shelves.takeShelfCode(names.at(i));
-            static_cast<void>(lib.catalogue.anyWorkOnShelf(code.code));
+            lib.catalogue.anyWorkOnShelf(code.code);
             if (lib.catalogue.exists()) {
                 WorkRecord w;
                 w.clear();
                 setField(w, WorkField::Autoren, "Fuzz");
                 if (assignSignatur(w, names.at(i), lib.shelves)) {
                     lib.catalogue.markNewWork();
-                    static_cast<void>(lib.catalogue.storeWork(w));
+                    lib.catalogue.storeWork(w);
                 }
             }
         }
@@ -89,7 +85,7 @@ void useLibrary(Library& lib) {
             lib.shelves.renameShelf("Umbenannt", names.at(0));
     }
     if (lib.catalogue.exists() && lib.catalogue.cataloguePosition().position >= 0)
-        static_cast<void>(lib.catalogue.deleteCurrentWork(r));
+        lib.catalogue.deleteCurrentWork(r);
     // The call-number index, kept through the edits, answers as a scan does.
     if (const PackedCollection* works = lib.catalogue.collection()) {
         for (int i = 0; i < works->count() && i < 20; ++i) {
@@ -112,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::size_t rest = size - 2;
-    const std::size_t worksLength = static_cast<std::size_t>(data[0] | (data[1] << 8)) % (rest + 1);
+    const std::size_t worksLength = (std::size_t{data[0]} | std::size_t{data[1]} << 8) % (rest + 1);
     const std::string works(reinterpret_cast<const char*>(data) + 2, worksLength);
     const std::string shelves(reinterpret_cast<const char*>(data) + 2 + worksLength,
                               rest - worksLength);

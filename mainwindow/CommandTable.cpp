@@ -2,6 +2,7 @@
 
 #include "mainwindow/BrowseCommands.h"
 #include "mainwindow/CommandHost.h"
+#include "mainwindow/FindCommands.h"
 #include "mainwindow/LibraryFileCommands.h"
 #include "mainwindow/PrintCommands.h"
 #include "mainwindow/ShelfCommands.h"
@@ -30,7 +31,8 @@ const CommandEntry kCommands[] = {
      [](CommandContext& c) { PrintCommands(c.host, c.printer, c.printing).drucken(); }},
     {command::DruckerInstallieren, {K, K, I, I},
      [](CommandContext& c) { PrintCommands(c.host, c.printer, c.printing).druckerInstallieren(); }},
-    {command::Listen,              {O, O, I, I}, nullptr},
+    {command::Listen,              {O, O, I, I},
+     [](CommandContext& c) { FindCommands(c.host, c.printing).listen(); }},
     {command::UeberProgramm,       {K, K, I, I},
      [](CommandContext& c) { LibraryFileCommands(c.host).ueberProgramm(); }},
     {command::Beenden,             {K, K, I, I},
@@ -41,7 +43,8 @@ const CommandEntry kCommands[] = {
      [](CommandContext& c) { WorkCommands(c.host).einfuegen(); }},
     {command::Loeschen,            {O, O, I, I},
      [](CommandContext& c) { WorkCommands(c.host).loeschen(); }},
-    {command::Suchen,              {O, O, I, I}, nullptr},
+    {command::Suchen,              {O, O, I, I},
+     [](CommandContext& c) { FindCommands(c.host, c.printing).suchen(); }},
     {command::RegalEinrichten,     {I, I, I, I},
      [](CommandContext& c) { ShelfCommands(c.host).regalEinrichten(); }},
     {command::RegalAbbauen,        {O, I, I, I},

@@ -161,7 +161,11 @@ void LibraryFileCommands::bibliothekOeffnen() {
     const std::optional<QString> chosen = openFileDialog(owner, QStringLiteral("*.KXB"));
     if (!chosen)
         return;
-    const QString worksFile = *chosen;
+    openLibrary(*chosen);
+}
+
+void LibraryFileCommands::openLibrary(const QString& worksFile) {
+    QWidget* owner = m_host.ownerWidget();
     const std::string chosenPath = filePath(worksFile);
     FileSystem& files = m_host.fileSystem();
     LibraryLock& heldLock = m_host.libraryLock();

@@ -19,6 +19,8 @@ public:
 
     void neueBibliothek();
     void bibliothekOeffnen();
+    // Opens this works file as "Bibliothek &Öffnen" does once it is chosen.
+    void openLibrary(const QString& worksFile);
     void bibliothekSpeichern();
     void ueberProgramm();
 

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -189,6 +190,10 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::openLibraryFile(const QString& worksFile) {
+    LibraryFileCommands(*this).openLibrary(QFileInfo(worksFile).absoluteFilePath());
+}
 
 void MainWindow::buildToolbars(QWidget* client) {
     m_toolbars[0] = new Toolbar(client, QStringLiteral("Toolbar_1"), Toolbar::Row);

@@ -136,6 +136,10 @@ public:
     // The printer object for printer selection, made from the default printer.
     PrinterObject& printer() { return *m_printer; }
 
+    // Opens a works file as "Bibliothek &Öffnen" does once the file is chosen:
+    // the program's start argument (the desktop passes a .KXB file so).
+    void openLibraryFile(const QString& worksFile);
+
 signals:
     // The toolbar layout request, sent whenever the client area is painted,
     // with its rectangle; the toolbars place themselves by it.

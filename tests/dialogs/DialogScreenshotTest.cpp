@@ -6,6 +6,14 @@
 #include "dialogs/RegalAbbauenDialog.h"
 #include "dialogs/RegalEinrichtenDialog.h"
 #include "dialogs/RegalUmbenennenDialog.h"
+#include "dialogs/ListenListeDialog.h"
+#include "dialogs/ListenWahlDialog.h"
+#include "dialogs/MarkedOrAllDialog.h"
+#include "dialogs/SuchAnsichtDialog.h"
+#include "dialogs/SuchErgebnisDialog.h"
+#include "dialogs/SuchWahlDialog.h"
+
+#include "core/Signatur.h"
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
@@ -96,5 +104,120 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
             d.ok();
         });
         runModal(*about);
+    }
+}
+
+TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
+    lib.shelves.insertShelf(makeShelf("Zeitschriften", "ZS"));
+    struct W {
+        const char *autoren, *titel, *jahr, *verlag, *ort, *schlagworte, *shelf;
+    } const works[] = {
+        {"Fontane", "Effi Briest", "1895", "S. Fischer", "Berlin", "Roman, Ehe", "Romane"},
+        {"Mann, Thomas", "Der Zauberberg", "1924", "S. Fischer", "Berlin", "Roman, Davos",
+         "Romane"},
+        {"Mann, Thomas", "Buddenbrooks. Verfall einer Familie", "1901", "S. Fischer", "Berlin",
+         "Roman, L\xFC" "beck", "Romane"},
+        {"Heine", "Buch der Lieder", "1827", "Hoffmann und Campe", "Hamburg", "Lyrik",
+         "Lyrik"},
+        {"M\xF6rike", "Gedichte", "1838", "Cotta", "Stuttgart", "Lyrik, Schw\xE4" "bische Schule",
+         "Lyrik"},
+        {"Droste-H\xFClshoff", "Die Judenbuche", "1842", "Cotta", "Stuttgart", "Novelle",
+         "Romane"},
+        {"Goethe, Schiller", "Briefwechsel zwischen Schiller und Goethe in den Jahren 1794 bis 1805",
+         "1828", "Cotta", "Stuttgart", "Briefe, Weimarer Klassik", "Romane"},
+    };
+    WorkRecord shown{};
+    for (const W& w : works) {
+        WorkRecord r;
+        r.clear();
+        setField(r, WorkField::Autoren, w.autoren);
+        setField(r, WorkField::Titel, w.titel);
+        setField(r, WorkField::Jahr, w.jahr);
+        setField(r, WorkField::Verlag, w.verlag);
+        setField(r, WorkField::Ort, w.ort);
+        setField(r, WorkField::Schlagworte, w.schlagworte);
+        setField(r, WorkField::Auflage, "3");
+        setField(r, WorkField::Seiten, "412");
+        setField(r, WorkField::Bemerkung, "Aus dem Nachlass.\r\nLeinen, leicht besto\xDF" "en.");
+        assignSignatur(r, w.shelf, lib.shelves);
+        lib.catalogue.markNewWork();
+        lib.catalogue.storeWork(r);
+        if (std::string_view(w.titel) == "Der Zauberberg")
+            shown = r;
+    }
+    SortedTextCollection names;
+    lib.shelves.fillShelfNames(names);
+    Suchattribute none;
+    none.clear();
+
+    ScriptedDialogs dialogs;
+    {
+        SuchWahlDialog dialog(names, nullptr);
+        dialogs.expect("SUCH_WAHL", [](DialogDriver& d) {
+            d.type("2041", "Mann");
+            d.type("2043", "Zauberberg");
+            d.type("2044", "Roman");
+            d.choose("2049", "Romane");
+            d.type("2046", "1924");
+            d.type("2048", "ro2");
+            expectDrawn(shoot(d.dialog(), "SUCH_WAHL"), d.dialog());
+            d.cancel();
+        });
+        runModal(dialog);
+    }
+    {
+        SuchErgebnisDialog dialog(none, lib, {}, nullptr);
+        ASSERT_TRUE(dialog.search());
+        dialogs.expect("SUCH_ERGEBNIS", [](DialogDriver& d) {
+            d.chooseRow("20450", 2);
+            d.find("201")->setFocus();
+            expectDrawn(shoot(d.dialog(), "SUCH_ERGEBNIS"), d.dialog());
+            d.ok();
+        });
+        runModal(dialog);
+    }
+    {
+        SuchAnsichtDialog dialog(shown, lib.shelves, nullptr);
+        dialogs.expect("SUCH_ANSICHT", [](DialogDriver& d) {
+            expectDrawn(shoot(d.dialog(), "SUCH_ANSICHT"), d.dialog());
+            d.ok();
+        });
+        runModal(dialog);
+    }
+    for (const auto& [form, name] :
+         {std::pair{MarkedOrAllDialog::Form::SuchDruckWahl, "SUCH_DRUCK_WAHL"},
+          std::pair{MarkedOrAllDialog::Form::ListenRegalWahl, "LISTEN_REGAL_WAHL"}}) {
+        MarkedOrAllDialog dialog(form, nullptr);
+        dialogs.expect(name, [name = QString::fromLatin1(name)](DialogDriver& d) {
+            expectDrawn(shoot(d.dialog(), name), d.dialog());
+            d.cancel();
+        });
+        runModal(dialog);
+    }
+    {
+        ListenWahlDialog dialog(nullptr);
+        dialogs.expect("LISTEN_WAHL", [](DialogDriver& d) {
+            d.setChecked("1054", true);
+            expectDrawn(shoot(d.dialog(), "LISTEN_WAHL"), d.dialog());
+            d.cancel();
+        });
+        runModal(dialog);
+    }
+    for (const auto& [kind, name] : {std::pair{Listenart::Autoren, "LISTEN_LISTE_Autoren"},
+                                     std::pair{Listenart::Titel, "LISTEN_LISTE_Titel"},
+                                     std::pair{Listenart::Schlagworte, "LISTEN_LISTE_Schlagworte"},
+                                     std::pair{Listenart::Regale, "LISTEN_LISTE_Regale"}}) {
+        ListenListeDialog dialog(kind, lib, {}, nullptr);
+        ASSERT_TRUE(dialog.fill());
+        dialogs.expect("LISTEN_LISTE", [name = QString::fromLatin1(name)](DialogDriver& d) {
+            expectDrawn(shoot(d.dialog(), name), d.dialog());
+            d.ok();
+        });
+        runModal(dialog);
     }
 }

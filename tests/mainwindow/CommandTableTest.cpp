@@ -66,14 +66,13 @@ TEST(CommandTable, HoldsEveryMenuCommandOnce) {
     EXPECT_EQ(findCommand(999), nullptr);
 }
 
-// Commands still without a handler do nothing when chosen.
-TEST(CommandTable, EveryCommandButListenSuchenAndHilfeHasAHandler) {
+// "Hilfe" has no handler: choosing it does nothing.
+TEST(CommandTable, EveryCommandButHilfeHasAHandler) {
     FakeHost host;
     PrinterObject noPrinter("");
     const CommandDispatcher dispatcher(host, noPrinter);
     for (int number : menuCommands()) {
-        const bool none =
-            number == command::Listen || number == command::Suchen || number == command::Hilfe;
+        const bool none = number == command::Hilfe;
         EXPECT_EQ(dispatcher.hasHandler(number), !none) << number;
     }
     EXPECT_FALSE(dispatcher.hasHandler(999));

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,13 @@ void DialogDriver::choose(const QString& name, const QString& item) {
             ADD_FAILURE() << "list " << name.toStdString() << " has no item " << item.toStdString();
         else
             list->setCurrentItem(found.first());
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        const QModelIndexList found = view->model()->match(
+            view->model()->index(0, 0), Qt::DisplayRole, item, 1, Qt::MatchExactly);
+        if (found.isEmpty())
+            ADD_FAILURE() << "list " << name.toStdString() << " has no item " << item.toStdString();
+        else
+            view->setCurrentIndex(found.first());
     } else if (w != nullptr) {
         ADD_FAILURE() << name.toStdString() << " is no combobox or list";
     }
@@ -244,8 +252,29 @@ void DialogDriver::chooseRow(const QString& name, int row) {
         combo->setCurrentIndex(row);
     else if (auto* list = qobject_cast<QListWidget*>(w))
         list->setCurrentRow(row);
+    else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+        view->setCurrentIndex(view->model()->index(row, 0));
     else if (w != nullptr)
         ADD_FAILURE() << name.toStdString() << " is no combobox or list";
+}
+
+void DialogDriver::doubleClickRow(const QString& name, int row) {
+    auto* view = qobject_cast<QAbstractItemView*>(find(name));
+    if (view == nullptr) {
+        ADD_FAILURE() << name.toStdString() << " is no list";
+        return;
+    }
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    const QPointF at = view->visualRect(index).center();
+    const QPointF global = view->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
 }
 
 void DialogDriver::setChecked(const QString& name, bool checked) {

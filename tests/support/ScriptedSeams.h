@@ -110,6 +110,8 @@ public:
     // Selects the item with this text in a combobox or list.
     void choose(const QString& name, const QString& item);
     void chooseRow(const QString& name, int row);
+    // Double-clicks the line of a list (a press, a release, a double click).
+    void doubleClickRow(const QString& name, int row);
     void setChecked(const QString& name, bool checked);
     // Moves the focus to the control (focus-leave checks run at the next
     // processEvents).

@@ -3,15 +3,20 @@
 #include "tools/kxtool/Windows1252Text.h"
 
 #include "core/LibraryFiles.h"
+#include "core/LibraryLock.h"
 #include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"
-#include "tests/tools/KxtoolRun.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/tools/KxtoolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,8 +94,8 @@ Library baseLibrary() {
     EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
     std::vector<WorkSpec> works;
-    static const char* const kAuthors[] = {"Anders", "Bauer", "Claudius", "Droste", "Eich",
-                                           "Fallada", "Goethe", "Hesse", "Irmer"};
+    static const char* const kAuthors[] = {"Anders",  "Bauer",  "Claudius", "Droste", "Eich",
+                                           "Fallada", "Goethe", "Hesse",    "Irmer"};
     for (int i = 0; i < 9; ++i)
         works.push_back({kAuthors[i], "Werk", "", i < 6 ? "Romane" : "Lyrik"});
     insertLikeTheWindow(lib, works);
@@ -188,6 +193,38 @@ TEST_F(ImportTest, AnExistingLibraryIsReplacedOnlyWithForce) {
     EXPECT_EQ(readBytes(file("old.kxb")), readBytes(file("a.kxb")));
     EXPECT_EQ(readBytes(file("old.kxr")), readBytes(file("a.kxr")));
     EXPECT_EQ(kx({"import", path("a.csv"), path("x.kxb"), "--force", "--add"}).code, 1);
+}
+
+// While another program holds the library's lock, neither mode writes: exit
+// code 1, one line naming the holder. Once the holder has ended, --add works.
+TEST_F(ImportTest, ALockedLibraryIsRefusedInBothModes) {
+    saveBase();
+    writeBytes(file("in.csv"), "Regal;Autoren;Titel;Jahr;Ort;Verlag\r\n"
+                               "Romane;Zweig;Schachnovelle;1942;Stockholm;Bermann\r\n");
+    writeBytes(file("dump.csv"), kx({"dump", path("LIB.KXB")}).out);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another program: a lock of its own process.
+        PosixFileSystem own;
+        const LibraryLock lock = LibraryLock::take(path("LIB.KXB"), own);
+        const std::string holder = "in use by another program (process " + std::to_string(getpid());
+        const Result added = kx({"import", path("in.csv"), path("LIB.KXB"), "--add"});
+        const Result forced = kx({"import", path("dump.csv"), path("LIB.KXB"), "--force"});
+        const auto refused = [&](const Result& r) {
+            return r.code == 1 && r.err.find(holder) != std::string::npos &&
+                   std::count(r.err.begin(), r.err.end(), '\n') == 1;
+        };
+        _exit(!lock.held() ? 3 : !refused(added) ? 4 : !refused(forced) ? 5 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no lock, 4: --add, 5: --force";
+    EXPECT_TRUE(baseUnchanged());
+    const Result r = add(readBytes(file("in.csv")));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(baseUnchanged());
 }
 
 TEST_F(ImportTest, AFailingSaveLeavesTheOldPairAsItWas) {
@@ -347,15 +384,17 @@ TEST_F(ImportTest, EveryBadValueIsReportedByLineAndColumn) {
          "2:Autoren: the character \"3\" (U+0033) is not allowed; Autoren takes letters"},
         {"sharp s in a name", "Romane,Gro\xC3\x9F,T,1950,Ort,V,,\n",
          "2:Autoren: the character \"\xC3\x9F\" (U+00DF) is not allowed"},
-        {"not in Windows-1252", "Romane,Mann,\xC5\x81\xC3\xB3" "d\xC5\xBA,1950,Ort,V,,\n",
+        {"not in Windows-1252",
+         "Romane,Mann,\xC5\x81\xC3\xB3"
+         "d\xC5\xBA,1950,Ort,V,,\n",
          "2:Titel: the character \"\xC5\x81\" (U+0141) cannot be stored: the library holds "
          "Windows-1252 text"},
         {"emoji", "Romane,Mann,Buch \xF0\x9F\x93\x9A,1950,Ort,V,,\n",
          "2:Titel: the character \"\xF0\x9F\x93\x9A\" (U+1F4DA) cannot be stored"},
         {"title too long", "Romane,Mann," + std::string(61, 'x') + ",1950,Ort,V,,\n",
          "2:Titel: 61 characters, at most 60"},
-        {"blanks around do not count", "Romane,  Mann  ,  " + std::string(60, 'x') + "  ,1950,Ort,V,,\n",
-         ""},
+        {"blanks around do not count",
+         "Romane,  Mann  ,  " + std::string(60, 'x') + "  ,1950,Ort,V,,\n", ""},
         {"remark too long with its line breaks",
          "Romane,Mann,T,1950,Ort,V,\"" + std::string(170, 'x') + "\n1\n2\n3\n4\",\n",
          "2:Bemerkung: 182 characters (a line break counts two), at most 180"},
@@ -385,7 +424,8 @@ TEST_F(ImportTest, EveryBadValueIsReportedByLineAndColumn) {
          "2:Signatur: \"RO-3\" is in use already in the library"},
         {"call number twice", ",Mann,T,1950,Ort,V,,RO-30\n,Mann,U,1950,Ort,V,,RO-30\n",
          "3:Signatur: \"RO-30\" is in use already on line 2"},
-        {"number given twice after numbering", "Romane,Mann,T,1950,Ort,V,,\n,Mann,U,1950,Ort,V,,RO-7\n",
+        {"number given twice after numbering",
+         "Romane,Mann,T,1950,Ort,V,,\n,Mann,U,1950,Ort,V,,RO-7\n",
          "3:Signatur: \"RO-7\" is in use already on line 2"},
         {"other shelf", "Lyrik,Mann,T,1950,Ort,V,,RO-50\n",
          "2:Signatur: \"RO-50\" is not on the shelf \"Lyrik\" but on \"Romane\""},
@@ -396,7 +436,8 @@ TEST_F(ImportTest, EveryBadValueIsReportedByLineAndColumn) {
         {"too few fields", "Romane,Mann,T\n", "2: 3 fields, the header row has 8"},
         {"open quote", "Romane,Mann,\"T,1950,Ort,V,,\n",
          "2: the quote opened here is never closed"},
-        {"text after a quote", "Romane,Mann,\"T\"x,1950,Ort,V,,\n", "2: text after a closing quote"},
+        {"text after a quote", "Romane,Mann,\"T\"x,1950,Ort,V,,\n",
+         "2: text after a closing quote"},
         {"line numbers count lines, not rows",
          "Romane,Mann,T,1950,Ort,V,\"eins\r\nzwei\",\nRomane,Mann,U,1950,Ort,V,\"drei\nvier\",\n"
          "Romane,Mann,V,1950,Ort,V,,\nRomane,M4nn,W,1950,Ort,V,,\n",
@@ -415,9 +456,9 @@ TEST_F(ImportTest, EveryBadValueIsReportedByLineAndColumn) {
         const std::vector<std::string> lines = linesOf(r.err);
         ASSERT_GE(lines.size(), 2u) << r.err;
         EXPECT_EQ(lines[0].substr(0, c.first.size()), c.first) << r.err;
-        EXPECT_EQ(lines.back(), "kxtool: " + path("in.csv") + ": " + std::to_string(lines.size() - 1) +
-                                    (lines.size() == 2 ? " error" : " errors") +
-                                    "; nothing was written");
+        EXPECT_EQ(lines.back(),
+                  "kxtool: " + path("in.csv") + ": " + std::to_string(lines.size() - 1) +
+                      (lines.size() == 2 ? " error" : " errors") + "; nothing was written");
         EXPECT_EQ(r.out, "");
     }
 }
@@ -429,15 +470,18 @@ TEST_F(ImportTest, HeaderProblemsNameTheColumn) {
         std::vector<std::string> errors;
         bool comma = false; // --delimiter ,
     } cases[] = {
-        {"unknown column", "Autoren;Titel;Jahr;Ort;Verlag;Preis;Regal\n",
+        {"unknown column",
+         "Autoren;Titel;Jahr;Ort;Verlag;Preis;Regal\n",
          {"1:Preis: unknown column; the columns are Autoren, Titel, Jahr, Ort, Verlag, "
           "Herausgeber, Schlagworte, Bemerkung, Band, Auflage, Jahrgang, Heftnummer, Seiten, "
           "Signatur, Regal"}},
         {"column twice", "Autoren,Titel,Jahr,Ort,Verlag,titel\n", {"1:titel: column given twice"}},
-        {"required columns missing", "Autoren,Titel,Jahr\n",
+        {"required columns missing",
+         "Autoren,Titel,Jahr\n",
          {"1:Ort: required column missing", "1:Verlag: required column missing"}},
         {"nothing at all", "\r\n\r\n", {"1: no header row"}},
-        {"semicolons read with a comma", "Autoren;Titel;Jahr;Ort;Verlag\n",
+        {"semicolons read with a comma",
+         "Autoren;Titel;Jahr;Ort;Verlag\n",
          {"1:Autoren;Titel;Jahr;Ort;Verlag: unknown column", "1:Autoren: required column missing",
           "1:Titel: required", "1:Jahr: required", "1:Ort: required", "1:Verlag: required"},
          true},
@@ -546,14 +590,16 @@ TEST_F(ImportTest, ANewLibraryChecksItsShelvesAndWorks) {
          "Name,Kurzbezeichnung,LetzteNummer\nRomane,RO,0\nROMANE,RX,0\n\nAutoren,Titel,Jahr,Ort,"
          "Verlag\n",
          "3:Name: the shelf \"ROMANE\" is on line 2 already"},
-        {"code of digits", "Name,Kurzbezeichnung,LetzteNummer\nRomane,R1,0\n\nAutoren,Titel,Jahr,"
-                           "Ort,Verlag\n",
+        {"code of digits",
+         "Name,Kurzbezeichnung,LetzteNummer\nRomane,R1,0\n\nAutoren,Titel,Jahr,"
+         "Ort,Verlag\n",
          "2:Kurzbezeichnung: \"R1\" is not a code of two letters"},
         {"number not a number",
          "Name,Kurzbezeichnung,LetzteNummer\nRomane,RO,-1\n\nAutoren,Titel,Jahr,Ort,Verlag\n",
          "2:LetzteNummer: \"-1\" is not a number of 1 to 7 digits"},
-        {"name without letters", "Name,Kurzbezeichnung,LetzteNummer\n---,RO,0\n\nAutoren,Titel,"
-                                 "Jahr,Ort,Verlag\n",
+        {"name without letters",
+         "Name,Kurzbezeichnung,LetzteNummer\n---,RO,0\n\nAutoren,Titel,"
+         "Jahr,Ort,Verlag\n",
          "2:Name: a shelf name needs a letter or digit"},
         {"work on a faulty shelf keeps quiet",
          "Name,Kurzbezeichnung,LetzteNummer\nRomane,RO,x\n\nAutoren,Titel,Jahr,Ort,Verlag,"
@@ -587,10 +633,11 @@ TEST_F(ImportTest, ANewLibraryChecksItsShelvesAndWorks) {
                               "Romane,C,T,1950,O,V,\r\n");
     const Result r = kx({"import", path("n.csv"), path("NEU.KXB")});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(kx({"dump", path("NEU.KXB")}).out,
-              "Name,Kurzbezeichnung,LetzteNummer\r\nLyrik,LY,5\r\nRomane,RO,2\r\n\r\n"
-              "Autoren,Titel,Jahr,Ort,Verlag,Herausgeber,Schlagworte,Bemerkung,Band,Auflage,"
-              "Jahrgang,Heftnummer,Seiten,Signatur\r\n"
-              "A,T,1950,O,V,,,,,,,,,RO-1\r\nB,T,1950,O,V,,,,,,,,,LY-5\r\nC,T,1950,O,V,,,,,,,,,RO-2\r\n");
+    EXPECT_EQ(
+        kx({"dump", path("NEU.KXB")}).out,
+        "Name,Kurzbezeichnung,LetzteNummer\r\nLyrik,LY,5\r\nRomane,RO,2\r\n\r\n"
+        "Autoren,Titel,Jahr,Ort,Verlag,Herausgeber,Schlagworte,Bemerkung,Band,Auflage,"
+        "Jahrgang,Heftnummer,Seiten,Signatur\r\n"
+        "A,T,1950,O,V,,,,,,,,,RO-1\r\nB,T,1950,O,V,,,,,,,,,LY-5\r\nC,T,1950,O,V,,,,,,,,,RO-2\r\n");
     EXPECT_EQ(kx({"check", path("NEU.KXB")}).code, 0);
 }

@@ -2,6 +2,7 @@
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
+#include "core/LibraryLock.h"
 
 #include <ostream>
 
@@ -10,6 +11,11 @@ namespace {
 
 // Far above the CSV of a full catalogue (about 10 MB in UTF-8).
 constexpr std::size_t kMaxCsvSize = 256u << 20;
+
+int inUse(Io& io, const std::string& worksPath, const katalox::LockHolder& holder) {
+    return fail(io, worksPath + ": the library is in use by another program" + holderText(holder) +
+                        "; nothing was written");
+}
 
 } // namespace
 
@@ -34,9 +40,10 @@ int runImport(const Args& args, Io& io) {
             else if (a == "--delimiter" && (value == "," || value == ";"))
                 options.delimiter = value[0];
             else
-                return fail(io, a == "--encoding"
-                                    ? "--encoding takes utf-8 or windows-1252, not \"" + value + "\""
-                                    : "--delimiter takes , or ;, not \"" + value + "\"");
+                return fail(io,
+                            a == "--encoding"
+                                ? "--encoding takes utf-8 or windows-1252, not \"" + value + "\""
+                                : "--delimiter takes , or ;, not \"" + value + "\"");
         } else {
             plain.push_back(a);
         }
@@ -53,6 +60,11 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
                const CsvImport::Options& options, bool force, katalox::FileSystem& fs, Io& io) {
     using namespace katalox;
     const bool adding = options.mode == CsvImport::Mode::AddWorks;
+    // Held from before the library is read or checked until it is saved, so no
+    // other program changes it in between.
+    const LibraryLock lock = LibraryLock::take(worksPath, fs);
+    if (lock.state() == LibraryLock::State::Busy)
+        return inUse(io, worksPath, lock.holder());
     const std::string shelvesPath = locateShelvesFile(worksPath, fs);
     if (!adding && !force) {
         for (const std::string& path : {worksPath, shelvesPath})
@@ -87,7 +99,9 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
                             (count == 1 ? "" : "s") + "; nothing was written");
     }
 
-    const LibrarySaveResult saved = saveLibraryFiles(library, worksPath, shelvesPath, fs);
+    const LibrarySaveResult saved = saveLibraryFiles(library, worksPath, shelvesPath, fs, &lock);
+    if (saved.locked)
+        return inUse(io, worksPath, saved.holder);
     if (!saved)
         return fail(io, (saved.failed == LibraryFile::Shelves ? shelvesPath : worksPath) +
                             ": cannot be written; the library is as it was");

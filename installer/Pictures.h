@@ -1,0 +1,29 @@
+#pragma once
+
+// The installer's pictures, drawn in the 16 colours of the old screens: the
+// logo, the 19 animation frames and the faces of its picture buttons.
+
+#include <QImage>
+#include <QSize>
+
+namespace katalox::installer {
+
+// "Logo": an open book, 32 × 32.
+QImage logoPicture();
+
+// Animation frame 600 + index (index 0, 3, ..., 54), 32 × 32: a bomb whose
+// fuse burns down (600 to 639), then its explosion (642 to 654).
+QImage animationFrame(int index);
+inline constexpr int kFirstFrame = 600;
+inline constexpr int kLastFrameIndex = 54;
+inline constexpr int kFrameStep = 3;
+
+enum class Face { Ok, Cancel, Start, Stop };
+enum class FaceState { Normal, Pressed, Focused };
+
+// The face of a picture button at the button's size, with its label drawn in.
+QImage buttonFace(Face face, FaceState state, QSize size);
+// The label drawn on a face ("OK", "Abbrechen", "Start", "STOP").
+QString faceLabel(Face face);
+
+} // namespace katalox::installer

@@ -1,0 +1,280 @@
+// The search and list dialogs on their own: input rules and limits of
+// SUCH_WAHL, what a screen reader finds in every dialog, and the picture
+// buttons' faces.
+
+#include "dialogs/ListenListeDialog.h"
+#include "dialogs/ListenWahlDialog.h"
+#include "dialogs/MarkedOrAllDialog.h"
+#include "dialogs/SuchAnsichtDialog.h"
+#include "dialogs/SuchErgebnisDialog.h"
+#include "dialogs/SuchWahlDialog.h"
+#include "platform/PictureButton.h"
+#include "platform/TextListBox.h"
+#include "platform/Windows1252.h"
+
+#include "core/Signatur.h"
+#include "tests/support/ScriptedSeams.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace katalox;
+using namespace katalox::testing;
+
+namespace {
+
+// A small library of German works on two shelves.
+Library germanLibrary() {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
+    const char* const works[][4] = {
+        {"Fontane", "Effi Briest", "1895", "Romane"},
+        {"Mann, Thomas", "Der Zauberberg", "1924", "Romane"},
+        {"Heine", "Buch der Lieder", "1827", "Lyrik"},
+        {"M\xF6rike", "Gedichte", "1838", "Lyrik"},
+    };
+    for (const auto& w : works) {
+        WorkRecord r;
+        r.clear();
+        setField(r, WorkField::Autoren, w[0]);
+        setField(r, WorkField::Titel, w[1]);
+        setField(r, WorkField::Jahr, w[2]);
+        setField(r, WorkField::Schlagworte, "Literatur, Klassik");
+        assignSignatur(r, w[3], lib.shelves);
+        lib.catalogue.markNewWork();
+        lib.catalogue.storeWork(r);
+    }
+    return lib;
+}
+
+SortedTextCollection shelfNamesOf(const Library& lib) {
+    SortedTextCollection names;
+    lib.shelves.fillShelfNames(names);
+    return names;
+}
+
+// Every control a user works with is named for a screen reader.
+void expectNamed(const QDialog& dialog) {
+    EXPECT_FALSE(dialog.accessibleName().isEmpty()) << dialog.objectName().toStdString();
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        const bool works = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QAbstractButton*>(w) ||
+                           qobject_cast<const QPlainTextEdit*>(w) ||
+                           qobject_cast<const TextListBox*>(w);
+        if (!works)
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty())
+            << dialog.objectName().toStdString() << " " << w->objectName().toStdString();
+        bool number = false;
+        w->objectName().toInt(&number);
+        EXPECT_TRUE(number) << dialog.objectName().toStdString() << " control "
+                            << w->objectName().toStdString() << " carries its number";
+    }
+}
+
+} // namespace
+
+TEST(SuchWahlDialog, FieldsTakeTheirSetsAndLimits) {
+    const Library lib = germanLibrary();
+    const SortedTextCollection names = shelfNamesOf(lib);
+    SuchWahlDialog dialog(names, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Suchattribute"));
+    struct Case {
+        const char* edit;
+        QString typed;
+        QString shown;
+        int limit;
+    };
+    const QString longName(70, QLatin1Char('a'));
+    const Case cases[] = {
+        {"2041", QStringLiteral("Böll 3, Heinrich"), QStringLiteral("Böll , Heinrich"), 59},
+        {"2042", longName, longName.left(59), 59},
+        {"2043", QStringLiteral("Faust 2. Teil"), QStringLiteral("Faust 2. Teil"), 59},
+        {"2044", QStringLiteral("Straße"), QStringLiteral("Strae"), 59},
+        {"2045", QStringLiteral("Ärzte"), QStringLiteral("Ärzte"), 59},
+        {"2046", QStringLiteral("19a845"), QStringLiteral("1984"), 4},
+        {"2047", QStringLiteral("Reich-Ranicki"), QStringLiteral("Reich-Ranicki"), 59},
+        {"2048", QStringLiteral("ro12345"), QStringLiteral("RO-1234"), 9},
+    };
+    DialogDriver d(dialog);
+    dialog.show();
+    for (const Case& c : cases) {
+        d.type(c.edit, c.typed);
+        EXPECT_EQ(d.control<QLineEdit>(c.edit)->text(), c.shown) << c.edit;
+        EXPECT_EQ(d.control<QLineEdit>(c.edit)->maxLength(), c.limit) << c.edit;
+    }
+    d.cancel();
+    EXPECT_FALSE(dialog.okPressed());
+}
+
+TEST(SuchWahlDialog, OkReadsTrimmedCriteriaAndTheShelfNameAsItIs) {
+    const Library lib = germanLibrary();
+    const SortedTextCollection names = shelfNamesOf(lib);
+    SuchWahlDialog dialog(names, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expect("SUCH_WAHL", [](DialogDriver& d) {
+        auto* shelves = d.control<QComboBox>("2049");
+        EXPECT_EQ(shelves->count(), 2);
+        EXPECT_EQ(shelves->itemText(0), QStringLiteral("Lyrik"));
+        EXPECT_EQ(shelves->currentIndex(), -1);
+        EXPECT_FALSE(shelves->isEditable());
+        d.type("2041", "  Heine  ");
+        d.type("2043", " Buch ");
+        d.type("2048", "ly");
+        d.choose("2049", "Lyrik");
+        d.ok();
+    });
+    runModal(dialog);
+    ASSERT_TRUE(dialog.okPressed());
+    const Suchattribute& s = dialog.criteria();
+    EXPECT_EQ(criterionText(s.Autor1), "Heine");
+    EXPECT_EQ(criterionText(s.Titelwort), "Buch");
+    EXPECT_EQ(criterionText(s.Signatur), "LY-");
+    EXPECT_EQ(criterionText(s.Regal), "Lyrik");
+    EXPECT_EQ(criterionText(s.Autor2), "");
+    EXPECT_EQ(criterionText(s.Jahr), "");
+}
+
+// Leaving an incomplete call number for another field shows the picture
+// message and brings the focus back; OK is not held up by it.
+TEST(SuchWahlDialog, IncompleteCallNumberIsCheckedOnLeavingButNotOnOk) {
+    const Library lib = germanLibrary();
+    const SortedTextCollection names = shelfNamesOf(lib);
+    SuchWahlDialog dialog(names, nullptr);
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.expect(QStringLiteral("Input does not conform to picture:\n    &&-####"),
+                 QStringLiteral("Validator"), MessageIcon::Exclamation, MessageButtons::Ok,
+                 MessageAnswer::Ok);
+    dialogs.expect("SUCH_WAHL", [](DialogDriver& d) {
+        QApplication::setActiveWindow(&d.dialog());
+        d.focus("2048");
+        d.type("2048", "ab");
+        d.focus("2047");
+        QApplication::processEvents();
+        EXPECT_EQ(d.dialog().focusWidget(), d.find("2048"));
+        d.ok();
+    });
+    runModal(dialog);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(criterionText(dialog.criteria().Signatur), "AB-");
+}
+
+TEST(SearchAndListDialogs, EveryControlIsNamedForScreenReaders) {
+    const Library lib = germanLibrary();
+    const SortedTextCollection names = shelfNamesOf(lib);
+    Suchattribute none;
+    none.clear();
+    WorkRecord work;
+    lib.catalogue.readWorkAt(0, work);
+
+    SuchWahlDialog wahl(names, nullptr);
+    expectNamed(wahl);
+    EXPECT_EQ(wahl.findChild<QLineEdit*>("2041")->accessibleName(), QStringLiteral("1. Autor:"));
+    SuchErgebnisDialog ergebnis(none, lib, {}, nullptr);
+    ASSERT_TRUE(ergebnis.search());
+    expectNamed(ergebnis);
+    SuchAnsichtDialog ansicht(work, lib.shelves, nullptr);
+    expectNamed(ansicht);
+    MarkedOrAllDialog druck(MarkedOrAllDialog::Form::SuchDruckWahl, nullptr);
+    expectNamed(druck);
+    MarkedOrAllDialog regal(MarkedOrAllDialog::Form::ListenRegalWahl, nullptr);
+    expectNamed(regal);
+    ListenWahlDialog listen(nullptr);
+    expectNamed(listen);
+    ListenListeDialog liste(Listenart::Autoren, lib, {}, nullptr);
+    ASSERT_TRUE(liste.fill());
+    expectNamed(liste);
+
+    EXPECT_EQ(ergebnis.findChild<QAbstractButton*>("301")->accessibleName(),
+              QStringLiteral("Ansicht"));
+    EXPECT_EQ(ergebnis.findChild<QAbstractButton*>("201")->accessibleName(),
+              QStringLiteral("Drucken"));
+
+    // The lines are accessible items with their texts, the header is read as
+    // static text.
+    for (QWidget* listBox :
+         {static_cast<QWidget*>(ergebnis.findChild<TextListBox*>("20450")),
+          static_cast<QWidget*>(liste.findChild<TextListBox*>("10510"))}) {
+        auto* box = qobject_cast<TextListBox*>(listBox);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        ASSERT_GE(face->childCount(), box->count());
+        QStringList read;
+        for (int i = 0; i < face->childCount(); ++i)
+            read << face->child(i)->text(QAccessible::Name);
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_TRUE(read.contains(box->lineText(i))) << box->lineText(i).toStdString();
+    }
+    EXPECT_TRUE(ergebnis.findChild<TextListBox*>("20450")->lineText(3).startsWith(
+        QStringLiteral("Mörike")));
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(liste.headerLine());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->role(), QAccessible::StaticText);
+    EXPECT_EQ(header->text(QAccessible::Name), QStringLiteral("Autoren"));
+}
+
+// The result list scrolls 1300 pixels to the side, the index list 800.
+TEST(SearchAndListDialogs, ListsScrollToTheirHorizontalExtent) {
+    const Library lib = germanLibrary();
+    Suchattribute none;
+    none.clear();
+    SuchErgebnisDialog ergebnis(none, lib, {}, nullptr);
+    ASSERT_TRUE(ergebnis.search());
+    ListenListeDialog liste(Listenart::Titel, lib, {}, nullptr);
+    ASSERT_TRUE(liste.fill());
+    const std::pair<QDialog*, std::pair<const char*, int>> cases[] = {
+        {&ergebnis, {"20450", 1300}}, {&liste, {"10510", 800}}};
+    for (const auto& [dialog, c] : cases) {
+        dialog->show();
+        QApplication::processEvents();
+        auto* box = dialog->findChild<TextListBox*>(c.first);
+        EXPECT_EQ(box->horizontalScrollBar()->maximum() + box->viewport()->width(), c.second)
+            << c.first;
+        EXPECT_EQ(box->selectionMode(), QAbstractItemView::SingleSelection);
+        dialog->hide();
+    }
+}
+
+TEST(PictureButton, ThreeFacesWithTheWordBeneathThePicture) {
+    for (int number : {201, 301}) {
+        const QSize size(84, 60);
+        const QImage normal = pictureFace(1000 + number, size).toImage();
+        const QImage pressed = pictureFace(3000 + number, size).toImage();
+        const QImage focused = pictureFace(5000 + number, size).toImage();
+        ASSERT_EQ(normal.size(), size);
+        EXPECT_NE(normal, pressed) << number;
+        EXPECT_NE(normal, focused) << number;
+        EXPECT_NE(pressed, focused) << number;
+        // The lower part holds the word: dark pixels there.
+        int dark = 0;
+        for (int y = 40; y < 56; ++y)
+            for (int x = 10; x < 74; ++x)
+                dark += qGray(normal.pixel(x, y)) < 64;
+        EXPECT_GT(dark, 20) << number;
+    }
+    EXPECT_NE(pictureFace(1201, {84, 60}).toImage(), pictureFace(1301, {84, 60}).toImage());
+    EXPECT_TRUE(pictureFace(1999, {84, 60}).isNull());
+
+    PictureButton button;
+    button.setObjectName(QStringLiteral("301"));
+    EXPECT_EQ(button.text(), QStringLiteral("Ansicht"));
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Ansicht"));
+    EXPECT_EQ(button.currentFace(), PictureButton::Face::Normal);
+    button.setDown(true);
+    EXPECT_EQ(button.currentFace(), PictureButton::Face::Pressed);
+}
