@@ -3,12 +3,12 @@
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/GeheZuDialog.h"
-#include "dialogs/RegalAbbauenDialog.h"
-#include "dialogs/RegalEinrichtenDialog.h"
-#include "dialogs/RegalUmbenennenDialog.h"
 #include "dialogs/ListenListeDialog.h"
 #include "dialogs/ListenWahlDialog.h"
 #include "dialogs/MarkedOrAllDialog.h"
+#include "dialogs/RegalAbbauenDialog.h"
+#include "dialogs/RegalEinrichtenDialog.h"
+#include "dialogs/RegalUmbenennenDialog.h"
 #include "dialogs/SuchAnsichtDialog.h"
 #include "dialogs/SuchErgebnisDialog.h"
 #include "dialogs/SuchWahlDialog.h"
@@ -111,9 +111,9 @@ TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
-    lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
-    lib.shelves.insertShelf(makeShelf("Zeitschriften", "ZS"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Zeitschriften", "ZS")), Status::Ok);
     struct W {
         const char *autoren, *titel, *jahr, *verlag, *ort, *schlagworte, *shelf;
     } const works[] = {
@@ -121,15 +121,18 @@ TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
         {"Mann, Thomas", "Der Zauberberg", "1924", "S. Fischer", "Berlin", "Roman, Davos",
          "Romane"},
         {"Mann, Thomas", "Buddenbrooks. Verfall einer Familie", "1901", "S. Fischer", "Berlin",
-         "Roman, L\xFC" "beck", "Romane"},
-        {"Heine", "Buch der Lieder", "1827", "Hoffmann und Campe", "Hamburg", "Lyrik",
-         "Lyrik"},
-        {"M\xF6rike", "Gedichte", "1838", "Cotta", "Stuttgart", "Lyrik, Schw\xE4" "bische Schule",
-         "Lyrik"},
-        {"Droste-H\xFClshoff", "Die Judenbuche", "1842", "Cotta", "Stuttgart", "Novelle",
+         "Roman, L\xFC"
+         "beck",
          "Romane"},
-        {"Goethe, Schiller", "Briefwechsel zwischen Schiller und Goethe in den Jahren 1794 bis 1805",
-         "1828", "Cotta", "Stuttgart", "Briefe, Weimarer Klassik", "Romane"},
+        {"Heine", "Buch der Lieder", "1827", "Hoffmann und Campe", "Hamburg", "Lyrik", "Lyrik"},
+        {"M\xF6rike", "Gedichte", "1838", "Cotta", "Stuttgart",
+         "Lyrik, Schw\xE4"
+         "bische Schule",
+         "Lyrik"},
+        {"Droste-H\xFClshoff", "Die Judenbuche", "1842", "Cotta", "Stuttgart", "Novelle", "Romane"},
+        {"Goethe, Schiller",
+         "Briefwechsel zwischen Schiller und Goethe in den Jahren 1794 bis 1805", "1828", "Cotta",
+         "Stuttgart", "Briefe, Weimarer Klassik", "Romane"},
     };
     WorkRecord shown{};
     for (const W& w : works) {
@@ -143,10 +146,12 @@ TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
         setField(r, WorkField::Schlagworte, w.schlagworte);
         setField(r, WorkField::Auflage, "3");
         setField(r, WorkField::Seiten, "412");
-        setField(r, WorkField::Bemerkung, "Aus dem Nachlass.\r\nLeinen, leicht besto\xDF" "en.");
-        assignSignatur(r, w.shelf, lib.shelves);
+        setField(r, WorkField::Bemerkung,
+                 "Aus dem Nachlass.\r\nLeinen, leicht besto\xDF"
+                 "en.");
+        EXPECT_TRUE(assignSignatur(r, w.shelf, lib.shelves).has_value());
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(r);
+        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
         if (std::string_view(w.titel) == "Der Zauberberg")
             shown = r;
     }

@@ -39,8 +39,8 @@ Library germanLibrary() {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
-    lib.shelves.insertShelf(makeShelf("Lyrik", "LY"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
     const char* const works[][4] = {
         {"Fontane", "Effi Briest", "1895", "Romane"},
         {"Mann, Thomas", "Der Zauberberg", "1924", "Romane"},
@@ -54,9 +54,9 @@ Library germanLibrary() {
         setField(r, WorkField::Titel, w[1]);
         setField(r, WorkField::Jahr, w[2]);
         setField(r, WorkField::Schlagworte, "Literatur, Klassik");
-        assignSignatur(r, w[3], lib.shelves);
+        EXPECT_TRUE(assignSignatur(r, w[3], lib.shelves).has_value());
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(r);
+        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
     }
     return lib;
 }
@@ -207,9 +207,8 @@ TEST(SearchAndListDialogs, EveryControlIsNamedForScreenReaders) {
 
     // The lines are accessible items with their texts, the header is read as
     // static text.
-    for (QWidget* listBox :
-         {static_cast<QWidget*>(ergebnis.findChild<TextListBox*>("20450")),
-          static_cast<QWidget*>(liste.findChild<TextListBox*>("10510"))}) {
+    for (QWidget* listBox : {static_cast<QWidget*>(ergebnis.findChild<TextListBox*>("20450")),
+                             static_cast<QWidget*>(liste.findChild<TextListBox*>("10510"))}) {
         auto* box = qobject_cast<TextListBox*>(listBox);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(face, nullptr);
@@ -237,8 +236,8 @@ TEST(SearchAndListDialogs, ListsScrollToTheirHorizontalExtent) {
     ASSERT_TRUE(ergebnis.search());
     ListenListeDialog liste(Listenart::Titel, lib, {}, nullptr);
     ASSERT_TRUE(liste.fill());
-    const std::pair<QDialog*, std::pair<const char*, int>> cases[] = {
-        {&ergebnis, {"20450", 1300}}, {&liste, {"10510", 800}}};
+    const std::pair<QDialog*, std::pair<const char*, int>> cases[] = {{&ergebnis, {"20450", 1300}},
+                                                                      {&liste, {"10510", 800}}};
     for (const auto& [dialog, c] : cases) {
         dialog->show();
         QApplication::processEvents();

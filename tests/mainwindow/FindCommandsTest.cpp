@@ -47,8 +47,8 @@ struct FindCommandsTest : ::testing::Test {
         host.owner = &rec.owner;
         host.lib.catalogue.newCatalogue();
         host.lib.shelves.newShelfList();
-        host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "4"));
-        host.lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "1"));
+        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "4")), Status::Ok);
+        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "1")), Status::Ok);
         host.lib.shelves.fillShelfNames(*host.names);
         // Two copies of "Buddenbrooks" read alike in the result list; ZZ-1 is
         // on a shelf that no longer exists.
@@ -117,10 +117,11 @@ TEST_F(FindCommandsTest, EmptyCriteriaListEveryWorkWithTheFirstLineSelected) {
     });
     dialogs.expect("SUCH_ERGEBNIS", [&](DialogDriver& d) {
         EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Suchergebnis"));
-        EXPECT_EQ(linesOf(d, "20450"),
-                  (std::vector<std::string>{"Fontane: Effi Briest", "Goethe: Briefwechsel",
-                                            "Heine: Buch der Lieder", "Kästner: Emil und die Detektive",
-                                            "Mann: Buddenbrooks", "Mann: Buddenbrooks"}));
+        EXPECT_EQ(
+            linesOf(d, "20450"),
+            (std::vector<std::string>{"Fontane: Effi Briest", "Goethe: Briefwechsel",
+                                      "Heine: Buch der Lieder", "Kästner: Emil und die Detektive",
+                                      "Mann: Buddenbrooks", "Mann: Buddenbrooks"}));
         EXPECT_EQ(listOf(d, "20450")->currentRow(), 0);
         EXPECT_EQ(listOf(d, "20450")->selectionModel()->selectedRows().size(), 1);
         d.ok();
@@ -307,9 +308,12 @@ TEST_F(FindCommandsTest, ListsOfEveryKindWithHeaderAndPrintoutTitle) {
         std::string title;
     };
     const std::vector<Case> cases{
-        {"1051", "      Autoren", {"Fontane", "Goethe", "Heine", "Kästner", "Mann", "Schiller"},
+        {"1051",
+         "      Autoren",
+         {"Fontane", "Goethe", "Heine", "Kästner", "Mann", "Schiller"},
          "Autoren-Liste"},
-        {"1052", "        Titel",
+        {"1052",
+         "        Titel",
          {"Briefwechsel", "Buch der Lieder", "Buddenbrooks", "Effi Briest",
           "Emil und die Detektive"},
          "Titel-Liste"},

@@ -27,16 +27,16 @@ void writeLibrary(const QString& worksFile) {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
-    lib.shelves.insertShelf(makeShelf("Romane", "RO"));
+    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     for (const char* autoren : {"Mann, Thomas", "Fontane, Theodor"}) {
         WorkRecord w;
         w.clear();
         setField(w, WorkField::Autoren, autoren);
         setField(w, WorkField::Titel, "Titel");
         setField(w, WorkField::Jahr, "1901");
-        assignSignatur(w, "Romane", lib.shelves);
+        EXPECT_TRUE(assignSignatur(w, "Romane", lib.shelves).has_value());
         lib.catalogue.markNewWork();
-        lib.catalogue.storeWork(w);
+        EXPECT_EQ(lib.catalogue.storeWork(w), Status::Ok);
     }
     const std::string works = QFile::encodeName(worksFile).toStdString();
     PosixFileSystem files;
