@@ -2,6 +2,7 @@
 // works (16379 packed works of 593 characters: a works file of 9,745,514
 // bytes), with the baseline the loading is measured against: reading the
 // same file into memory and splitting it into its entries, nothing else.
+#include "bench/RatioReporter.h"
 #include "bench/SqliteMirror.h"
 #include "core/LibraryFiles.h"
 
@@ -209,3 +210,11 @@ void BM_Sqlite_IndexedShelf_NoMatch(benchmark::State& state) {
 BENCHMARK(BM_Sqlite_IndexedShelf_NoMatch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_LoadCatalogue", "BM_Baseline_ReadAndSplit", 1.5},
+         {"BM_FindWorkBySignatur_Last", "BM_Sqlite_IndexedSignatur_Last", 2.0},
+         {"BM_AnyWorkOnShelf_NoMatch", "BM_Sqlite_IndexedShelf_NoMatch", 2.0}});
+}

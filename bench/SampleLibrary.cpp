@@ -1,10 +1,13 @@
 #include "bench/SampleLibrary.h"
 
+#include "core/CollectionFormat.h"
 #include "core/Signatur.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -90,6 +93,17 @@ void fillSampleLibrary(Library& library) {
         library.catalogue.markNewWork();
         require(library.catalogue.storeWork(r) == Status::Ok, "storing a work");
     }
+}
+
+void openSampleLibrary(Library& library) {
+    fillSampleLibrary(library);
+    const std::string file = writeCollection(library.catalogue.collection());
+    const std::shared_ptr<char[]> bytes(new char[file.size()]);
+    std::memcpy(bytes.get(), file.data(), file.size());
+    CollectionImage image;
+    require(readCollection({bytes.get(), file.size()}, CollectionKind::Works, image),
+            "reading the works file");
+    library.catalogue.adopt(buildCollection(std::move(image), bytes));
 }
 
 } // namespace katalox::bench

@@ -1,3 +1,4 @@
+#include "bench/RatioReporter.h"
 #include "bench/SampleLibrary.h"
 #include "bench/SqliteMirror.h"
 #include "core/Indexliste.h"
@@ -9,10 +10,11 @@ using namespace katalox;
 
 namespace {
 
+// Searches and lists run on a library as opened from its files.
 const Library& sampleLibrary() {
     static const Library library = [] {
         Library lib;
-        bench::fillSampleLibrary(lib);
+        bench::openSampleLibrary(lib);
         return lib;
     }();
     return library;
@@ -168,3 +170,16 @@ BENCHMARK(BM_Sqlite_ListTitel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_ListVerlag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_ListSchlagworte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_ListHerausgeber)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // Each search and list at most as long as SQLite's scan of the same rows;
+    // a search at most twice one pass that unpacks every work.
+    std::vector<bench::RatioGoal> goals = {{"BM_SearchNoCriterion", "BM_UnpackEveryWork", 2.0}};
+    for (const char* name :
+         {"SearchNoCriterion", "SearchOneAuthor", "SearchShelf", "SearchSignatur"})
+        goals.push_back({std::string("BM_") + name, std::string("BM_Sqlite_") + name, 1.0});
+    for (const char* list : {"Autoren", "Titel", "Verlag", "Schlagworte", "Herausgeber"})
+        goals.push_back(
+            {std::string("BM_IndexList") + list, std::string("BM_Sqlite_List") + list, 1.0});
+    return bench::runWithRatios(argc, argv, std::move(goals));
+}

@@ -1,16 +1,13 @@
 #include "core/CollectionFormat.h"
 
 #include "core/FieldWidths.h"
+#include "core/SeparatorScan.h"
 #include "core/TextCompare.h"
 #include "core/WorkRecord.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace katalox {
 namespace {
@@ -35,58 +32,6 @@ int getI16(std::string_view bytes, std::size_t at) {
 
 std::string entryLabel(int index) {
     return "entry " + std::to_string(index + 1);
-}
-
-#if !defined(__SSE2__)
-// Bytes 0 or 8 in a word of eight: a bit set in the lowest such byte is exact.
-inline std::uint64_t zeroOrSeparator(std::uint64_t v) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    const std::uint64_t s = v ^ (ones * static_cast<unsigned char>(kFieldSeparator));
-    return ((v - ones) & ~v & highs) | ((s - ones) & ~s & highs);
-}
-#endif
-
-// Hands the position of every byte 0 or 8 of the text to `hit`, in order,
-// until it returns false; true when it never did. Sixteen or eight bytes at a
-// time, since loading looks at every byte of the file.
-template <typename Hit> bool forEachZeroOrSeparator(const char* data, std::size_t size, Hit&& hit) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // x & 0xF7 is zero for the bytes 0 and 8 only.
-    const __m128i bits = _mm_set1_epi8(static_cast<char>(0xF7));
-    const __m128i zero = _mm_setzero_si128();
-    const auto hits = [&](std::size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        return static_cast<std::uint64_t>(static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, bits), zero))));
-    };
-    for (; i + 64 <= size; i += 64) {
-        std::uint64_t mask =
-            hits(i) | hits(i + 16) << 16 | hits(i + 32) << 32 | hits(i + 48) << 48;
-        for (; mask != 0; mask &= mask - 1)
-            if (!hit(i + static_cast<std::size_t>(__builtin_ctzll(mask))))
-                return false;
-    }
-    for (; i + 16 <= size; i += 16)
-        for (std::uint64_t mask = hits(i); mask != 0; mask &= mask - 1)
-            if (!hit(i + static_cast<std::size_t>(__builtin_ctzll(mask))))
-                return false;
-#else
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, data + i, 8);
-        // Bits above the lowest hit may be false: each one is looked at.
-        for (std::uint64_t mask = zeroOrSeparator(v); mask != 0; mask &= mask - 1) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
-            if ((data[at] == 0 || data[at] == kFieldSeparator) && !hit(at))
-                return false;
-        }
-    }
-#endif
-    for (; i < size; ++i)
-        if ((data[i] == 0 || data[i] == kFieldSeparator) && !hit(i))
-            return false;
-    return true;
 }
 
 // Checks one entry's fields; reports and returns false on the first fault.

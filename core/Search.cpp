@@ -89,8 +89,8 @@ template <typename FieldOf> bool WorkMatcher::matchesWith(const FieldOf& work) c
     return true;
 }
 
-bool WorkMatcher::matches(const WorkRecord& work) const {
-    return matchesWith([&work](WorkField f) { return fieldText(work, f); });
+bool WorkMatcher::matches(const WorkFields& work) const {
+    return matchesWith([&work](WorkField f) { return work[f]; });
 }
 
 bool WorkMatcher::matchesPacked(std::string_view packed) const {
@@ -101,7 +101,7 @@ bool matchesWork(const WorkRecord& work, const Suchattribute& criteria, const Sh
     return WorkMatcher(criteria, shelves).matches(work);
 }
 
-std::string resultLine(std::string_view autoren, std::string_view titel) {
+void appendResultLine(std::string& out, std::string_view autoren, std::string_view titel) {
     std::string_view author;
     std::size_t start = 0;
     while (start <= autoren.size()) {
@@ -116,9 +116,12 @@ std::string resultLine(std::string_view autoren, std::string_view titel) {
         }
         start = end + 1;
     }
+    out.append(author).append(": ").append(titel);
+}
+
+std::string resultLine(std::string_view autoren, std::string_view titel) {
     std::string line;
-    line.reserve(author.size() + 2 + titel.size());
-    line.append(author).append(": ").append(titel);
+    appendResultLine(line, autoren, titel);
     return line;
 }
 
@@ -127,22 +130,21 @@ void searchCatalogue(const Library& library, const Suchattribute& criteria, Such
     if (!works)
         return;
     const WorkMatcher matcher(criteria, library.shelves);
-    std::vector<std::string> lines;
+    // The lines go back to back into one text: no allocation per found work.
+    std::string text;
+    std::vector<std::size_t> ends;
     std::vector<int> positions;
-    lines.reserve(static_cast<std::size_t>(works->count()));
-    positions.reserve(static_cast<std::size_t>(works->count()));
     int position = 0;
     for (const std::string_view packed : *works) {
-        // Reads the texts straight from the packed string: the same texts
-        // unpackWork gives, without filling a record.
         if (matcher.matchesPacked(packed)) {
-            lines.push_back(resultLine(packedField(packed, WorkField::Autoren),
-                                       packedField(packed, WorkField::Titel)));
+            appendResultLine(text, packedField(packed, WorkField::Autoren),
+                             packedField(packed, WorkField::Titel));
+            ends.push_back(text.size());
             positions.push_back(position);
         }
         ++position;
     }
-    result.insertAll(std::move(lines), positions);
+    result.insertAll(std::move(text), ends, positions);
 }
 
 } // namespace katalox

@@ -23,9 +23,10 @@ public:
     WorkMatcher(const Suchattribute& criteria, const ShelfList& shelves);
     // True when the work satisfies every given criterion; the tests run in a
     // fixed order and stop at the first that fails.
-    bool matches(const WorkRecord& work) const;
-    // The same test on a packed work string, reading only the fields the
-    // given criteria need.
+    bool matches(const WorkFields& work) const;
+    bool matches(const WorkRecord& work) const { return matches(WorkFields::fromRecord(work)); }
+    // The same test on a packed work string, finding only the fields the
+    // given criteria read.
     bool matchesPacked(std::string_view packed) const;
 
 private:
@@ -48,6 +49,7 @@ bool matchesWork(const WorkRecord& work, const Suchattribute& criteria, const Sh
 
 // The result line of a work: its first non-empty author, ": ", its whole title.
 std::string resultLine(std::string_view autoren, std::string_view titel);
+void appendResultLine(std::string& out, std::string_view autoren, std::string_view titel);
 inline std::string resultLine(const WorkRecord& work) {
     return resultLine(fieldText(work, WorkField::Autoren), fieldText(work, WorkField::Titel));
 }

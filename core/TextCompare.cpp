@@ -1,5 +1,6 @@
 #include "core/TextCompare.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,25 @@ namespace {
 inline int fold(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
 }
+// Eight bytes folded as fold() does, read as a big-endian number so that
+// numbers order as the texts do.
+std::uint64_t foldedBigEndian(const char* bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    std::uint64_t w;
+    std::memcpy(&w, bytes, 8);
+    // The high bit of each byte: set for 'a' to 'z' only (bytes from 0x80 up
+    // are cleared by ~w); no carry crosses a byte as the high bits are masked.
+    const std::uint64_t low7 = w & ~highs;
+    const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
+    const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
+    const std::uint64_t lower = atLeastA & ~aboveZ & ~w & highs;
+    w -= lower >> 2; // 0x80 >> 2 is the 0x20 between a letter's two cases
+    if constexpr (std::endian::native == std::endian::little)
+        w = __builtin_bswap64(w);
+    return w;
+}
+
 } // namespace
 
 int compareTextNoCase(std::string_view a, std::string_view b) {
@@ -52,20 +72,10 @@ std::vector<std::size_t> orderNoCase(const std::vector<std::string_view>& texts)
     };
     std::vector<Item> items(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string_view text = texts[i];
         // A short text's zero padding sorts it first.
-        const auto byte = [text](std::size_t k) -> std::uint64_t {
-            return k < text.size() ? static_cast<std::uint64_t>(
-                                         fold(static_cast<unsigned char>(text[k])))
-                                   : 0;
-        };
-        std::uint64_t high = 0;
-        std::uint64_t low = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            high = high << 8 | byte(k);
-            low = low << 8 | byte(k + 8);
-        }
-        items[i] = {high, low, i};
+        char head[16] = {};
+        std::memcpy(head, texts[i].data(), texts[i].size() < 16 ? texts[i].size() : 16);
+        items[i] = {foldedBigEndian(head), foldedBigEndian(head + 8), i};
     }
     const auto rest = [&texts](std::size_t i) {
         const std::string_view text = texts[i];

@@ -1,6 +1,8 @@
 #include "core/WorkFields.h"
 
-#include <cstring>
+#include "core/SeparatorScan.h"
+
+#include <algorithm>
 
 namespace katalox {
 
@@ -24,28 +26,29 @@ constexpr std::array<std::size_t, kWorkFieldCount> kMostCharacters = [] {
 
 std::string_view packedField(std::string_view packed, WorkField f) {
     const auto k = static_cast<std::size_t>(f);
-    const char* p = packed.data();
-    const char* const end = p + packed.size();
-    // The piece starts after the k-th separator.
-    for (std::size_t hop = 0; hop < k; ++hop) {
-        const void* separator = std::memchr(p, kFieldSeparator, static_cast<std::size_t>(end - p));
-        if (!separator)
-            return {};
-        p = static_cast<const char*>(separator) + 1;
-    }
-    const void* separator = std::memchr(p, kFieldSeparator, static_cast<std::size_t>(end - p));
-    std::size_t length = static_cast<std::size_t>(
-        (separator ? static_cast<const char*>(separator) : end) - p);
+    const std::size_t start = pieceStart(packed.data(), packed.size(), k);
+    if (start > packed.size())
+        return {};
     // A terminator inside the piece ends its text, as it would in the record.
-    if (const void* zero = std::memchr(p, 0, length))
-        length = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
-    return {p, length < kMostCharacters[k] ? length : kMostCharacters[k]};
+    const std::size_t end = textEnd(packed.data(), packed.size(), start);
+    return packed.substr(start, std::min(end - start, kMostCharacters[k]));
 }
 
 WorkFields WorkFields::fromPacked(std::string_view packed) {
     WorkFields f;
-    for (int k = 0; k < kWorkFieldCount; ++k)
-        f.m_text[static_cast<std::size_t>(k)] = packedField(packed, static_cast<WorkField>(k));
+    const char* const data = packed.data();
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < f.m_text.size() && start <= packed.size(); ++k) {
+        const std::size_t end = textEnd(data, packed.size(), start);
+        f.m_text[k] = packed.substr(start, std::min(end - start, kMostCharacters[k]));
+        // The next piece begins after the separator, past a terminator if any.
+        if (end < packed.size() && data[end] == 0) {
+            const std::size_t next = pieceStart(data + end, packed.size() - end, 1);
+            start = next > packed.size() ? next : end + next;
+        } else {
+            start = end + 1;
+        }
+    }
     return f;
 }
 

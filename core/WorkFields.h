@@ -7,17 +7,16 @@
 
 namespace katalox {
 
+// One field of a packed work string, exactly as unpackWork would store it (cut
+// at a terminator and to the field width; empty when the piece is missing),
+// found without splitting the fields after it.
+std::string_view packedField(std::string_view packed, WorkField f);
+
 // The fourteen field texts of one work as views, either into a work record or
 // straight into a packed work string. Taken from a packed string they are
 // exactly the texts that unpackWork would give the record (pieces cut at a
 // terminator and to the field width, missing pieces empty, surplus ones
 // ignored), without filling a record: scans that only read use this.
-// One field of a packed work string, exactly as unpackWork would store it (cut
-// at a terminator and to the field width; empty when the piece is missing),
-// found without splitting the fields after it. Scans that test one or two
-// fields of every work read only those.
-std::string_view packedField(std::string_view packed, WorkField f);
-
 class WorkFields {
 public:
     static WorkFields fromRecord(const WorkRecord& record);

@@ -66,14 +66,13 @@ bool ListenListeDialog::fill() {
     if (m_list.empty()) {
         showMessage(parentWidget(),
                     QStringLiteral("Es sind noch keine Einträge in der ") +
-                        QString::fromLatin1(texte.emptyWord) +
-                        QStringLiteral("-Liste vorhanden!"),
+                        QString::fromLatin1(texte.emptyWord) + QStringLiteral("-Liste vorhanden!"),
                     QStringLiteral("Liste"), MessageIcon::Stop, MessageButtons::Ok);
         setResult(QDialog::Rejected);
         return false;
     }
     m_ui->list10510->setLines(m_list.count(),
-                              [this](int i) -> const std::string& { return m_list.at(i); });
+                              [this](int i) -> std::string_view { return m_list.at(i); });
     m_ui->list10510->setCurrentRow(0);
     return true;
 }

@@ -48,7 +48,7 @@ bool SuchErgebnisDialog::search() {
         setResult(QDialog::Rejected);
         return false;
     }
-    m_ui->list20450->setLinesOf(m_result.Kurzinformationen());
+    m_ui->list20450->setLines(m_result.count(), [this](int i) { return m_result.line(i); });
     m_ui->list20450->setCurrentRow(0);
     return true;
 }
@@ -81,8 +81,7 @@ void SuchErgebnisDialog::drucken() {
     runModal(choice);
     switch (choice.choice()) {
     case MarkedOrAllDialog::Choice::Marked:
-        printWorkReport(m_context, workOfLine(selectedLine()), m_library.shelves,
-                        kTitleMarkedWork);
+        printWorkReport(m_context, workOfLine(selectedLine()), m_library.shelves, kTitleMarkedWork);
         break;
     case MarkedOrAllDialog::Choice::All:
         printFoundWorksReport(m_context, m_library, m_result.Werkpositionen());

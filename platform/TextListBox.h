@@ -4,7 +4,7 @@
 #include <QListView>
 
 #include <functional>
-#include <string>
+#include <string_view>
 
 namespace katalox {
 
@@ -13,7 +13,7 @@ namespace katalox {
 class TextListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using LineAt = std::function<const std::string&(int)>;
+    using LineAt = std::function<std::string_view(int)>;
 
     explicit TextListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
@@ -43,11 +43,6 @@ public:
     explicit TextListBox(QWidget* parent = nullptr);
 
     void setLines(int count, TextListModel::LineAt lineAt);
-    // Lines from a container with size() and operator[] or at().
-    template <class Lines> void setLinesOf(const Lines& lines) {
-        setLines(static_cast<int>(lines.size()),
-                 [&lines](int i) -> const std::string& { return lines[static_cast<std::size_t>(i)]; });
-    }
     void setHorizontalExtent(int pixels);
 
     int count() const { return m_model->rowCount(); }

@@ -10,6 +10,13 @@ using namespace katalox;
 
 namespace {
 
+std::vector<std::string> linesOf(const Suchergebnis& result) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < result.count(); ++i)
+        lines.emplace_back(result.line(i));
+    return lines;
+}
+
 struct FixtureWork {
     const char* autoren;
     const char* titel;
@@ -149,12 +156,12 @@ TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
     searchCatalogue(lib, criteriaOf(GetParam()), result);
     const std::vector<int> found(result.Werkpositionen().begin(), result.Werkpositionen().end());
     EXPECT_EQ(found, GetParam().positions);
-    ASSERT_EQ(result.Kurzinformationen().size(), result.Werkpositionen().size());
+    ASSERT_EQ(static_cast<std::size_t>(result.count()), result.Werkpositionen().size());
     // Each line belongs to the work at its position.
     for (std::size_t i = 0; i < result.Werkpositionen().size(); ++i) {
         WorkRecord r;
         lib.catalogue.readWorkAt(result.Werkpositionen()[i], r);
-        EXPECT_EQ(result.Kurzinformationen()[i], resultLine(r));
+        EXPECT_EQ(result.line(static_cast<int>(i)), resultLine(r));
     }
 }
 
@@ -180,7 +187,7 @@ TEST(Search, ResultLinesTakeTheFirstNonEmptyAuthorAndKeepEqualLines) {
         "Meier : Alpen",
         "Rilke: Neue Gedichte",
     };
-    EXPECT_EQ(result.Kurzinformationen(), expected);
+    EXPECT_EQ(linesOf(result), expected);
     // The two volumes have equal lines but each leads to its own work.
     WorkRecord first, second;
     lib.catalogue.readWorkAt(result.Werkpositionen()[4], first);
@@ -248,7 +255,7 @@ TEST(Suchergebnis, KeepsPositionsInStepAndEqualLinesInArrivalOrder) {
     EXPECT_EQ(r.insert("A", 3), 0);
     EXPECT_EQ(r.insert("B", 9), 2); // equal to "b": after it
     EXPECT_EQ(r.insert("a", 1), 1);
-    EXPECT_EQ(r.Kurzinformationen(), (std::vector<std::string>{"A", "a", "b", "B"}));
+    EXPECT_EQ(linesOf(r), (std::vector<std::string>{"A", "a", "b", "B"}));
     EXPECT_EQ(r.Werkpositionen(), (std::vector<std::int16_t>{3, 1, 7, 9}));
     for (int i = 0; i < 7; ++i)
         r.insert("z", i);
@@ -284,14 +291,14 @@ TEST(Suchergebnis, InsertAllGivesWhatInsertingOneByOneGives) {
     }
     Suchergebnis all;
     all.insertAll(lines, positions);
-    EXPECT_EQ(all.Kurzinformationen(), oneByOne.Kurzinformationen());
+    EXPECT_EQ(linesOf(all), linesOf(oneByOne));
     EXPECT_EQ(all.Werkpositionen(), oneByOne.Werkpositionen());
     EXPECT_EQ(all.capacity(), oneByOne.capacity());
     // Into a result that holds lines already, too.
     all.insertAll({"Mann: Buddenbrooks Teil 1", "B"}, {20, 21});
     oneByOne.insert("Mann: Buddenbrooks Teil 1", 20);
     oneByOne.insert("B", 21);
-    EXPECT_EQ(all.Kurzinformationen(), oneByOne.Kurzinformationen());
+    EXPECT_EQ(linesOf(all), linesOf(oneByOne));
     EXPECT_EQ(all.Werkpositionen(), oneByOne.Werkpositionen());
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <random>
 
 using namespace katalox;
 
@@ -206,4 +209,30 @@ TEST(TextCompare, FoldsOnlyAtoZ) {
     EXPECT_EQ(compareTextNoCase("ab", "aD"), 'B' - 'D');
     EXPECT_EQ(compareTextNoCase("a", "ab"), -'B');
     EXPECT_EQ(compareTextNoCase("\xFF", "a"), 0xFF - 'A');
+}
+
+TEST(TextCompare, OrderNoCaseIsAStableSortUnderCompareTextNoCase) {
+    // Every byte but zero, in texts that share long beginnings and tie often,
+    // so both the sixteen-byte key and the tie-break decide; the bytes around
+    // 'a' and 'z' and those with the high bit ('\xE1' is 'a' | 0x80) matter most.
+    std::mt19937 rng(17);
+    const std::string common = "Mann: Buddenbrooks";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = common.substr(0, rng() % (common.size() + 1));
+        const std::size_t extra = rng() % 6;
+        for (std::size_t k = 0; k < extra; ++k) {
+            const unsigned pick = rng() % 4;
+            const char near[] = {'`', 'a', 'A', 'z', 'Z', '{', '@', '[', '\xE1', '\xFA', '\xC1'};
+            t.push_back(pick == 0 ? static_cast<char>(1 + rng() % 255) : near[rng() % sizeof near]);
+        }
+        texts.push_back(t);
+    }
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    std::vector<std::size_t> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), std::size_t{0});
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        return compareTextNoCase(texts[a], texts[b]) < 0;
+    });
+    EXPECT_EQ(orderNoCase(views), expected);
 }

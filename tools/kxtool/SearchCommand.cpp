@@ -93,10 +93,10 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
     Suchergebnis result;
     searchCatalogue(library, criteria, result);
     std::string text;
-    for (std::size_t i = 0; i < result.Kurzinformationen().size(); ++i) {
-        text += std::to_string(result.Werkpositionen()[i]);
+    for (int i = 0; i < result.count(); ++i) {
+        text += std::to_string(result.Werkpositionen()[static_cast<std::size_t>(i)]);
         text += '\t';
-        text += toUtf8(result.Kurzinformationen()[i]);
+        text += toUtf8(result.line(i));
         text += '\n';
     }
     return writeOutput(io, text);
