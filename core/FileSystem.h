@@ -113,11 +113,16 @@ std::string besideName(std::string_view target, long pid, unsigned count, unsign
                        const char* suffix);
 std::optional<long> leftoverOwner(std::string_view entry, std::string_view name);
 
+// The buffers of large files read, with the pages of one released buffer
+// kept for the next read (see FileSystem.cpp).
+class LargeFileBuffers;
+
 // The real thing, on POSIX calls.
 class PosixFileSystem : public FileSystem {
 public:
-    ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        FileBytes& contents) override;
+    PosixFileSystem();
+
+    ReadResult readFile(const std::string& path, std::size_t maxSize, FileBytes& contents) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override;
     bool linkBeside(const std::string& path, std::string& linkPath) override;
@@ -133,6 +138,9 @@ public:
     LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
                        std::string& holder) override;
     bool processAlive(long pid) override;
+
+private:
+    std::shared_ptr<LargeFileBuffers> m_buffers;
 };
 
 } // namespace katalox

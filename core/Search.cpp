@@ -126,21 +126,27 @@ std::string resultLine(std::string_view autoren, std::string_view titel) {
 }
 
 void searchCatalogue(const Library& library, const Suchattribute& criteria, Suchergebnis& result) {
-    const PackedCollection* works = library.catalogue.collection();
-    if (!works)
+    const PackedCollection* collection = library.catalogue.collection();
+    if (!collection)
         return;
     const WorkMatcher matcher(criteria, library.shelves);
     // The lines go back to back into one text: no allocation per found work.
     std::string text;
-    std::vector<std::size_t> ends;
-    std::vector<int> positions;
+    std::vector<std::uint32_t> ends;
+    std::vector<std::int16_t> positions;
+    // Room for every work at once: a large reservation takes only the pages
+    // that are written, while growing step by step copies and touches twice.
+    const auto works = static_cast<std::size_t>(collection->count());
+    text.reserve(works * 64);
+    ends.reserve(works);
+    positions.reserve(works);
     int position = 0;
-    for (const std::string_view packed : *works) {
+    for (const std::string_view packed : *collection) {
         if (matcher.matchesPacked(packed)) {
             appendResultLine(text, packedField(packed, WorkField::Autoren),
                              packedField(packed, WorkField::Titel));
-            ends.push_back(text.size());
-            positions.push_back(position);
+            ends.push_back(static_cast<std::uint32_t>(text.size()));
+            positions.push_back(static_cast<std::int16_t>(position));
         }
         ++position;
     }

@@ -24,8 +24,8 @@ public:
     // Inserts lines with the positions at the same index; the outcome is that
     // of inserting them one by one in the given order, only faster. The lines
     // lie back to back in `text`, line i ending where ends[i] says.
-    void insertAll(std::string text, const std::vector<std::size_t>& ends,
-                   const std::vector<int>& positions);
+    void insertAll(std::string text, const std::vector<std::uint32_t>& ends,
+                   const std::vector<std::int16_t>& positions);
     void insertAll(const std::vector<std::string>& lines, const std::vector<int>& positions);
     void clear();
 
@@ -42,9 +42,11 @@ public:
     const std::vector<std::int16_t>& Werkpositionen() const { return m_werkpositionen; }
 
 private:
+    // Where a line lies in the text (a result holds at most 16379 lines of
+    // at most 123 bytes).
     struct Line {
-        std::size_t offset;
-        std::size_t length;
+        std::uint32_t offset;
+        std::uint32_t length;
     };
     void growTo(int count);
 

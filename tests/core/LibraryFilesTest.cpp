@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -166,6 +167,33 @@ TEST_F(LibraryFilesTest, AFileLargerThanAnyLibraryFileIsNotRead) {
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.reason, "larger than any shelves file (" +
                                std::to_string(maxFileSize(CollectionKind::Shelves)) + " bytes)");
+}
+
+// Large files are read into buffers of their own kind (mapped, whole huge
+// pages from a boundary on); every size around the limits between the kinds
+// must come back byte for byte and stay readable after the file system is gone.
+TEST_F(LibraryFilesTest, AFileOfAnySizeIsReadByteForByte) {
+    constexpr std::size_t kKiB = 1024, kMiB = 1024 * kKiB;
+    std::mt19937 rng(5);
+    std::vector<FileBytes> kept;
+    std::vector<std::string> expected;
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, 256 * kKiB - 1, 256 * kKiB, kMiB - 1, kMiB, 2 * kMiB - 1,
+          2 * kMiB, 2 * kMiB + 1, 9 * kMiB + 12345}) {
+        std::string bytes(size, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(rng());
+        const std::string name = "F" + std::to_string(size);
+        writeBytes(m_dir / name, bytes);
+        PosixFileSystem fs;
+        FileBytes read;
+        ASSERT_EQ(fs.readFile(path(name), 10 * kMiB, read), FileSystem::ReadResult::Ok) << size;
+        EXPECT_EQ(read.size, size);
+        kept.push_back(read);
+        expected.push_back(std::move(bytes));
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(kept[i].view() == expected[i]) << "file " << i;
 }
 
 TEST_F(LibraryFilesTest, SaveAndReleaseReleasesInAnyCase) {

@@ -43,12 +43,12 @@ int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::Fil
         return 1;
     katalox::Indexliste list;
     katalox::fillIndexList(kind, library, list);
-    std::string text;
+    OutputText output(io);
     for (const std::string& entry : list) {
-        text += toUtf8(entry);
-        text += '\n';
+        appendUtf8(output.text(), entry);
+        output.endLine();
     }
-    return writeOutput(io, text);
+    return output.finish();
 }
 
 } // namespace kxtool

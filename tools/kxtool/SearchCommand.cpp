@@ -92,14 +92,15 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
         io.err << "kxtool: no shelf is called \"" << toUtf8(regal) << "\"; no work is found\n";
     Suchergebnis result;
     searchCatalogue(library, criteria, result);
-    std::string text;
+    OutputText output(io);
     for (int i = 0; i < result.count(); ++i) {
+        std::string& text = output.text();
         text += std::to_string(result.Werkpositionen()[static_cast<std::size_t>(i)]);
         text += '\t';
-        text += toUtf8(result.line(i));
-        text += '\n';
+        appendUtf8(text, result.line(i));
+        output.endLine();
     }
-    return writeOutput(io, text);
+    return output.finish();
 }
 
 } // namespace kxtool

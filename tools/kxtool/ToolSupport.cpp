@@ -63,6 +63,26 @@ int writeOutput(Io& io, const std::string& text) {
     return 0;
 }
 
+namespace {
+constexpr std::size_t kOutputBlock = 64 * 1024;
+}
+
+OutputText::OutputText(Io& io) : m_io(io) {
+    m_text.reserve(kOutputBlock + 4096);
+}
+
+void OutputText::endLine() {
+    m_text += '\n';
+    if (m_text.size() >= kOutputBlock) {
+        m_io.out << m_text;
+        m_text.clear();
+    }
+}
+
+int OutputText::finish() {
+    return writeOutput(m_io, m_text);
+}
+
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
               katalox::FileSystem& fs) {
     using namespace katalox;

@@ -30,6 +30,22 @@ std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min,
 // Writes a command's whole output to stdout; 0, or 1 when it cannot be written.
 int writeOutput(Io& io, const std::string& text);
 
+// A command's output of many lines, handed to stdout a block at a time: one
+// reused block instead of the whole output in memory.
+class OutputText {
+public:
+    explicit OutputText(Io& io);
+    // The text to append a line to; full blocks go out when a line is ended.
+    std::string& text() { return m_text; }
+    void endLine();
+    // Writes the rest; 0, or 1 when the output could not be written.
+    int finish();
+
+private:
+    Io& m_io;
+    std::string m_text;
+};
+
 // One CSV record (RFC 4180: fields with a comma, quote, CR or LF are quoted,
 // quotes doubled; the record ends with CR LF). Texts are converted to UTF-8.
 std::string csvRecord(const std::vector<std::string>& fields);

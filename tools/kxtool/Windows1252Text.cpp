@@ -25,11 +25,15 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
+void appendUtf8(std::string& out, std::string_view cp1252) {
+    for (char ch : cp1252)
+        appendUtf8(out, katalox::unicodeOf(static_cast<unsigned char>(ch)));
+}
+
 std::string toUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (char ch : cp1252)
-        appendUtf8(out, katalox::unicodeOf(static_cast<unsigned char>(ch)));
+    appendUtf8(out, cp1252);
     return out;
 }
 

@@ -11,6 +11,8 @@ namespace kxtool {
 // unassigned codes 0x81, 0x8D, 0x8F, 0x90 and 0x9D stand for the C1 controls
 // of the same number.
 std::string toUtf8(std::string_view cp1252);
+// The same, appended to `out`.
+void appendUtf8(std::string& out, std::string_view cp1252);
 
 // A UTF-8 text of the command line in Windows-1252, the way back of toUtf8.
 // Nothing when the text is not valid UTF-8 or holds a character that
