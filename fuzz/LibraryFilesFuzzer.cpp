@@ -3,11 +3,13 @@
 // endian) giving the length of the works file, the works file, then the rest
 // as the shelves file.
 #include "core/LibraryFiles.h"
+#include "core/Search.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/ToolSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -54,15 +56,17 @@ void checkRoundTrip(const PackedCollection* c, CollectionKind kind, std::string_
 void useLibrary(Library& lib) {
     WorkRecord r;
     if (lib.catalogue.exists()) {
-        lib.catalogue.firstWork(r);
+        // Any answer will do: the walk only has to keep the collection sound.
+        static_cast<void>(lib.catalogue.firstWork(r));
         for (int i = 0; i < 50 && lib.catalogue.nextWork(r) == Status::Ok; ++i) {
         }
-        lib.catalogue.previousWork(r);
-        lib.catalogue.lastWork(r);
+        static_cast<void>(lib.catalogue.previousWork(r));
+        static_cast<void>(lib.catalogue.lastWork(r));
         const int count = lib.catalogue.cataloguePosition().count;
         if (count > 0) {
-            lib.catalogue.gotoWork(r, count);
-            lib.catalogue.findWorkBySignatur(std::string(fieldText(r, WorkField::Signatur)), r);
+            static_cast<void>(lib.catalogue.gotoWork(r, count));
+            static_cast<void>(lib.catalogue.findWorkBySignatur(
+                std::string(fieldText(r, WorkField::Signatur)), r));
         }
     }
     if (lib.shelves.exists()) {
@@ -77,7 +81,7 @@ void useLibrary(Library& lib) {
                 setField(w, WorkField::Autoren, "Fuzz");
                 if (assignSignatur(w, names.at(i), lib.shelves)) {
                     lib.catalogue.markNewWork();
-                    lib.catalogue.storeWork(w);
+                    static_cast<void>(lib.catalogue.storeWork(w));
                 }
             }
         }
@@ -85,7 +89,7 @@ void useLibrary(Library& lib) {
             lib.shelves.renameShelf("Umbenannt", names.at(0));
     }
     if (lib.catalogue.exists() && lib.catalogue.cataloguePosition().position >= 0)
-        lib.catalogue.deleteCurrentWork(r);
+        static_cast<void>(lib.catalogue.deleteCurrentWork(r));
     // The call-number index, kept through the edits, answers as a scan does.
     if (const PackedCollection* works = lib.catalogue.collection()) {
         for (int i = 0; i < works->count() && i < 20; ++i) {
@@ -98,6 +102,69 @@ void useLibrary(Library& lib) {
                 require(lib.catalogue.cataloguePosition().position == first);
             }
             require(lib.catalogue.anyWorkOnShelf(signatur.substr(0, 2)));
+        }
+    }
+}
+
+// A search finds what testing each work's record finds, with each work's own
+// result line: the search reads fields straight from the packed works.
+void checkSearch(const Library& lib, const Suchattribute& criteria) {
+    const PackedCollection* works = lib.catalogue.collection();
+    Suchergebnis result;
+    searchCatalogue(lib, criteria, result);
+    std::vector<int> expected;
+    for (int i = 0; works && i < works->count(); ++i) {
+        WorkRecord r;
+        lib.catalogue.readWorkAt(i, r);
+        if (matchesWork(r, criteria, lib.shelves))
+            expected.push_back(i);
+    }
+    std::vector<int> found(result.Werkpositionen().begin(), result.Werkpositionen().end());
+    for (int j = 0; j < result.count(); ++j) {
+        WorkRecord r;
+        lib.catalogue.readWorkAt(found[static_cast<std::size_t>(j)], r);
+        require(result.line(j) == resultLine(r));
+        if (j > 0)
+            require(compareTextNoCase(result.line(j - 1), result.line(j)) <= 0);
+    }
+    std::sort(found.begin(), found.end());
+    require(found == expected);
+}
+
+void searchLibrary(const Library& lib) {
+    Suchattribute none;
+    none.clear();
+    checkSearch(lib, none);
+    const PackedCollection* works = lib.catalogue.collection();
+    for (int i = 0; works && i < works->count() && i < 3; ++i) {
+        WorkRecord r;
+        lib.catalogue.readWorkAt(i, r);
+        const auto firstElement = [&r](WorkField f, char delimiter) {
+            const std::string_view text = fieldText(r, f);
+            return text.substr(0, text.find(delimiter)); // cut to its width when set
+        };
+        Suchattribute s;
+        s.clear();
+        setCriterion(s.Autor1, firstElement(WorkField::Autoren, ','));
+        checkSearch(lib, s);
+        s.clear();
+        setCriterion(s.Signatur, fieldText(r, WorkField::Signatur));
+        setCriterion(s.Jahr, fieldText(r, WorkField::Jahr));
+        checkSearch(lib, s);
+        s.clear();
+        setCriterion(s.Titelwort, firstElement(WorkField::Titel, ' '));
+        setCriterion(s.Schlagwort1, firstElement(WorkField::Schlagworte, ','));
+        setCriterion(s.Herausgeber, firstElement(WorkField::Herausgeber, ','));
+        checkSearch(lib, s);
+    }
+    if (lib.shelves.exists()) {
+        SortedTextCollection names;
+        lib.shelves.fillShelfNames(names);
+        for (int i = 0; i < names.count() && i < 3; ++i) {
+            Suchattribute s;
+            s.clear();
+            setCriterion(s.Regal, names.at(i));
+            checkSearch(lib, s);
         }
     }
 }
@@ -147,7 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(worksOk && shelvesOk))
         require(check == 1);
 
+    searchLibrary(lib);
     useLibrary(lib);
+    searchLibrary(lib);
     checkLoaded(lib.catalogue.collection(), CollectionKind::Works);
     checkLoaded(lib.shelves.collection(), CollectionKind::Shelves);
     if (saveLibraryFiles(lib, "/lib/neu.kxb", "/lib/neu.kxr", mem)) {
