@@ -25,22 +25,11 @@ std::string_view PackedCollection::own(std::string_view text) {
 }
 
 PackedCollection::InsertResult PackedCollection::insert(std::string_view text) {
-    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
-    const int index = static_cast<int>(pos - m_entries.begin());
-    if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
-        return {index, false};
-    if (count() >= kMaxEntries)
-        return {-1, false};
-    m_history.growFor(count());
-    m_entries.insert(pos, own(text));
-    return {index, true};
+    return insertSorted(m_entries, m_history, text, [this, text] { return own(text); });
 }
 
 int PackedCollection::indexOf(std::string_view text) const {
-    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
-    if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
-        return static_cast<int>(pos - m_entries.begin());
-    return -1;
+    return indexOfSorted(m_entries, text);
 }
 
 void PackedCollection::removeAt(int index) {

@@ -19,15 +19,7 @@ SortedTextCollection::SortedTextCollection(int capacity, int growth) : m_history
 }
 
 SortedTextCollection::InsertResult SortedTextCollection::insert(std::string text) {
-    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
-    const int index = static_cast<int>(pos - m_entries.begin());
-    if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
-        return {index, false};
-    if (count() >= kMaxEntries)
-        return {-1, false};
-    m_history.growFor(count());
-    m_entries.insert(pos, std::move(text));
-    return {index, true};
+    return insertSorted(m_entries, m_history, text, [&text] { return std::move(text); });
 }
 
 void SortedTextCollection::insertAll(const std::vector<std::string_view>& texts) {
@@ -49,8 +41,9 @@ void SortedTextCollection::insertAll(const std::vector<std::string_view>& texts)
         std::vector<std::size_t> byArrival = kept;
         std::nth_element(byArrival.begin(), byArrival.begin() + kMaxEntries - 1, byArrival.end());
         const std::size_t last = byArrival[static_cast<std::size_t>(kMaxEntries) - 1];
-        kept.erase(std::remove_if(kept.begin(), kept.end(), [last](std::size_t i) { return i > last; }),
-                   kept.end());
+        kept.erase(
+            std::remove_if(kept.begin(), kept.end(), [last](std::size_t i) { return i > last; }),
+            kept.end());
     }
     m_entries.reserve(kept.size());
     for (const std::size_t i : kept) {
@@ -60,10 +53,7 @@ void SortedTextCollection::insertAll(const std::vector<std::string_view>& texts)
 }
 
 int SortedTextCollection::indexOf(std::string_view text) const {
-    const auto pos = lowerBoundNoCase(m_entries.begin(), m_entries.end(), text);
-    if (pos != m_entries.end() && compareTextNoCase(*pos, text) == 0)
-        return static_cast<int>(pos - m_entries.begin());
-    return -1;
+    return indexOfSorted(m_entries, text);
 }
 
 void SortedTextCollection::removeAt(int index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextCompare.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,5 +66,30 @@ private:
     std::vector<std::string> m_entries;
     CapacityHistory m_history;
 };
+
+// The ordered insertion of the sorted collections: a text equal to an entry
+// is discarded, nothing goes into a full collection, the capacity grows as
+// the history says. `make` gives the entry to keep, made only when it is kept.
+template <typename Entries, typename Make>
+SortedTextCollection::InsertResult insertSorted(Entries& entries, CapacityHistory& history,
+                                                std::string_view text, Make&& make) {
+    const auto pos = lowerBoundNoCase(entries.begin(), entries.end(), text);
+    const int index = static_cast<int>(pos - entries.begin());
+    if (pos != entries.end() && compareTextNoCase(*pos, text) == 0)
+        return {index, false};
+    if (static_cast<int>(entries.size()) >= SortedTextCollection::kMaxEntries)
+        return {-1, false};
+    history.growFor(static_cast<int>(entries.size()));
+    entries.insert(pos, make());
+    return {index, true};
+}
+
+// The index of the entry equal to the text, or -1.
+template <typename Entries> int indexOfSorted(const Entries& entries, std::string_view text) {
+    const auto pos = lowerBoundNoCase(entries.begin(), entries.end(), text);
+    if (pos != entries.end() && compareTextNoCase(*pos, text) == 0)
+        return static_cast<int>(pos - entries.begin());
+    return -1;
+}
 
 } // namespace katalox
