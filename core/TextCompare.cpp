@@ -40,6 +40,37 @@ int compareTextNoCase(std::string_view a, std::string_view b) {
                                : fold(static_cast<unsigned char>(a[n]));
 }
 
+namespace detail {
+
+void sortByKeyStable(std::vector<OrderItem>& items, std::vector<OrderItem>& scratch,
+                     std::size_t from, std::size_t to) {
+    std::size_t counts[8][256] = {};
+    for (std::size_t i = from; i < to; ++i)
+        for (unsigned b = 0; b < 8; ++b)
+            ++counts[b][(items[i].key >> (8 * b)) & 0xFF];
+    OrderItem* source = items.data();
+    OrderItem* target = scratch.data();
+    const std::size_t n = to - from;
+    for (unsigned b = 0; b < 8; ++b) {
+        std::size_t* const bucket = counts[b];
+        if (bucket[(source[from].key >> (8 * b)) & 0xFF] == n)
+            continue; // every key has this byte alike
+        std::size_t at = from;
+        for (unsigned v = 0; v < 256; ++v) {
+            const std::size_t c = bucket[v];
+            bucket[v] = at;
+            at += c;
+        }
+        for (std::size_t i = from; i < to; ++i)
+            target[bucket[(source[i].key >> (8 * b)) & 0xFF]++] = source[i];
+        std::swap(source, target);
+    }
+    if (source != items.data())
+        std::copy(source + from, source + to, items.data() + from);
+}
+
+} // namespace detail
+
 std::vector<std::size_t> orderNoCase(const std::vector<std::string_view>& texts) {
     std::vector<std::size_t> order;
     order.reserve(texts.size());

@@ -34,6 +34,29 @@ inline std::uint64_t foldedBigEndian(const char* bytes) {
     return w;
 }
 
+namespace detail {
+
+// Eight folded bytes of a text from `at` on, zero past its end.
+inline std::uint64_t chunkAt(std::string_view text, std::size_t at) {
+    char bytes[8] = {};
+    if (at < text.size())
+        std::memcpy(bytes, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    return foldedBigEndian(bytes);
+}
+
+struct OrderItem {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+
+// Sorts items[from, to) by key, keeping the order of equal keys (a radix sort
+// of eight byte-wide passes, leaving out the passes in which every key has
+// the same byte), using scratch[from, to).
+void sortByKeyStable(std::vector<OrderItem>& items, std::vector<OrderItem>& scratch,
+                     std::size_t from, std::size_t to);
+
+} // namespace detail
+
 // Hands the indices 0 to count-1 to `take` in the ascending compareTextNoCase
 // order of the texts textAt(i), texts that compare equal in index order: where
 // inserting them one by one behind their equals would put them. Texts hold no
@@ -41,39 +64,53 @@ inline std::uint64_t foldedBigEndian(const char* bytes) {
 template <typename TextAt, typename Take>
 void forEachInOrderNoCase(std::size_t count, const TextAt& textAt, const Take& take) {
     // compareTextNoCase orders texts as a plain unsigned byte comparison of
-    // their a-z folded copies does. Sort by the first twelve folded bytes as
-    // two numbers and only on a tie by the rest; the index last keeps equal
-    // texts in their given order. Sixteen bytes an item keep a result of
-    // thousands of lines small.
-    struct Item {
-        std::uint64_t high;
-        std::uint32_t low;
-        std::uint32_t index;
+    // their a-z folded copies does, which is how eight folded bytes read as a
+    // big-endian number order. So: a stable sort by the first eight bytes, then
+    // each run of equal numbers by the next eight bytes of its texts, and so
+    // on while a text of the run goes on. Radix sorts take no comparisons,
+    // whose mispredicted branches were most of the time of sorting thousands
+    // of result lines; small runs are left to a comparison sort.
+    using detail::OrderItem;
+    std::vector<OrderItem> items(count);
+    for (std::size_t i = 0; i < count; ++i)
+        items[i] = {detail::chunkAt(textAt(i), 0), static_cast<std::uint32_t>(i)};
+    std::vector<OrderItem> scratch(count);
+    constexpr std::size_t kSmallRun = 32;
+    // Each run: where it lies and how many leading bytes its texts share.
+    struct Run {
+        std::size_t from, to, depth;
     };
-    std::vector<Item> items(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view text = textAt(i);
-        // A short text's zero padding sorts it first.
-        char head[16] = {};
-        std::memcpy(head, text.data(), text.size() < 12 ? text.size() : 12);
-        items[i] = {foldedBigEndian(head),
-                    static_cast<std::uint32_t>(foldedBigEndian(head + 8) >> 32),
-                    static_cast<std::uint32_t>(i)};
+    std::vector<Run> runs{{0, count, 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        if (run.to - run.from <= kSmallRun) {
+            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(run.from),
+                             items.begin() + static_cast<std::ptrdiff_t>(run.to),
+                             [&](const OrderItem& a, const OrderItem& b) {
+                                 const std::string_view ta = textAt(a.index), tb = textAt(b.index);
+                                 return compareTextNoCase(
+                                            ta.substr(std::min(run.depth, ta.size())),
+                                            tb.substr(std::min(run.depth, tb.size()))) < 0;
+                             });
+            continue;
+        }
+        if (run.depth > 0)
+            for (std::size_t i = run.from; i < run.to; ++i)
+                items[i].key = detail::chunkAt(textAt(items[i].index), run.depth);
+        detail::sortByKeyStable(items, scratch, run.from, run.to);
+        // Runs of equal keys whose texts go on are ordered by their next bytes.
+        for (std::size_t i = run.from; i < run.to;) {
+            std::size_t j = i + 1;
+            bool goesOn = textAt(items[i].index).size() > run.depth + 8;
+            for (; j < run.to && items[j].key == items[i].key; ++j)
+                goesOn = goesOn || textAt(items[j].index).size() > run.depth + 8;
+            if (j - i > 1 && goesOn)
+                runs.push_back({i, j, run.depth + 8});
+            i = j;
+        }
     }
-    const auto rest = [&textAt](std::uint32_t i) {
-        const std::string_view text = textAt(i);
-        return text.substr(text.size() < 12 ? text.size() : 12);
-    };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        if (const int order = compareTextNoCase(rest(a.index), rest(b.index)); order != 0)
-            return order < 0;
-        return a.index < b.index;
-    });
-    for (const Item& item : items)
+    for (const OrderItem& item : items)
         take(static_cast<std::size_t>(item.index));
 }
 
