@@ -1,8 +1,8 @@
 // Browsing a full catalogue (16379 works) in the catalogue window: one step
 // forward or back through the command, until the window has painted the work.
+#include "bench/GuiBenchMain.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/AppSetup.h"
 
 #include "tests/printing/PrintSamples.h"
 
@@ -49,15 +49,5 @@ BENCHMARK(BM_BrowseStep)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    applyCatalogueLook(app);
-    window();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv, [] { window(); });
 }

@@ -1,10 +1,10 @@
 // The result list of a search that finds every work of a full catalogue
 // (16379 works) and the author list of the same library (every work adds an
 // author of its own), from opening the dialog until it is drawn on the screen.
+#include "bench/GuiBenchMain.h"
 #include "core/Search.h"
 #include "dialogs/ListenListeDialog.h"
 #include "dialogs/SuchErgebnisDialog.h"
-#include "platform/AppSetup.h"
 
 #include "tests/printing/PrintSamples.h"
 
@@ -84,15 +84,5 @@ BENCHMARK(BM_FillAuthorListCoreOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    applyCatalogueLook(app);
-    fullLibrary();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv, [] { fullLibrary(); });
 }
