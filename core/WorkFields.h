@@ -9,7 +9,8 @@ namespace katalox {
 
 // One field of a packed work string, exactly as unpackWork would store it (cut
 // at a terminator and to the field width; empty when the piece is missing),
-// found without splitting the fields after it.
+// found by counting the separators before it a block at a time, without
+// splitting any other field: searches read one or two fields of every work.
 std::string_view packedField(std::string_view packed, WorkField f);
 
 // The fourteen field texts of one work as views, either into a work record or
