@@ -3,6 +3,7 @@
 #include "bench/GuiBenchMain.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/AppSetup.h"
 
 #include "tests/printing/PrintSamples.h"
 
@@ -49,5 +50,8 @@ BENCHMARK(BM_BrowseStep)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runGuiBenchmarks(argc, argv, [] { window(); });
+    return bench::runGuiBenchmarks(argc, argv, [](QApplication& app) {
+        applyCatalogueLook(app);
+        window();
+    });
 }

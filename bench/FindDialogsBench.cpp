@@ -5,6 +5,7 @@
 #include "core/Search.h"
 #include "dialogs/ListenListeDialog.h"
 #include "dialogs/SuchErgebnisDialog.h"
+#include "platform/AppSetup.h"
 
 #include "tests/printing/PrintSamples.h"
 
@@ -84,5 +85,8 @@ BENCHMARK(BM_FillAuthorListCoreOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runGuiBenchmarks(argc, argv, [] { fullLibrary(); });
+    return bench::runGuiBenchmarks(argc, argv, [](QApplication& app) {
+        applyCatalogueLook(app);
+        fullLibrary();
+    });
 }

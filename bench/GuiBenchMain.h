@@ -1,22 +1,19 @@
 #pragma once
 
-#include "platform/AppSetup.h"
-
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace katalox::bench {
 
-// Runs the benchmarks the command line selects inside an application with the
-// program's look, on the offscreen platform unless one is set. `prepare`
-// makes what they share before any clock runs.
+// Runs the benchmarks the command line selects inside an application, on the
+// offscreen platform unless one is set. `prepare` sets the application up and
+// makes what the benchmarks share before any clock runs.
 template <typename Prepare> int runGuiBenchmarks(int argc, char** argv, Prepare&& prepare) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    applyCatalogueLook(app);
-    prepare();
+    prepare(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,5 +1,6 @@
 // The library report of a full catalogue (16379 works, 5460 pages) on the
 // recording device (calls counted, not kept) and written to a PDF file.
+#include "bench/GuiBenchMain.h"
 #include "platform/DefaultPrinter.h"
 #include "platform/RecordingPrinterDevice.h"
 #include "printing/WorkReports.h"
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <utility>
@@ -144,13 +144,5 @@ BENCHMARK(BM_BareQPainterPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return katalox::bench::runGuiBenchmarks(argc, argv, [](QApplication&) {});
 }
