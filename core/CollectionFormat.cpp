@@ -4,6 +4,7 @@
 #include "core/SeparatorScan.h"
 #include "core/TextCompare.h"
 #include "core/WorkRecord.h"
+#include "core/WorkShape.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -176,7 +177,9 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         const std::string_view entry = bytes.substr(at, length);
         at += length;
         image.entries.push_back(entry);
-        bool ok = checkEntry(entry, kind, i, problem);
+        // A sound work passes the quick check; the full one says what is wrong.
+        bool ok = (kind == CollectionKind::Works && workShapeSound(entry)) ||
+                  checkEntry(entry, kind, i, problem);
         if (ok && i > 0) {
             const int order =
                 compareTextNoCase(image.entries[static_cast<std::size_t>(i - 1)], entry);
