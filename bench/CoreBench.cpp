@@ -5,6 +5,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/SqliteMirror.h"
 #include "core/LibraryFiles.h"
+#include "core/SeparatorScan.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,11 +81,12 @@ FullCatalogue& full() {
     return data;
 }
 
-void BM_Baseline_ReadAndSplit(benchmark::State& state) {
+// The floor: one read into a buffer of the file's exact size, not
+// zero-filled, then a split into views of the entries. `look` is handed the
+// entries.
+template <typename Look> void readAndSplit(benchmark::State& state, Look&& look) {
     const std::string& path = full().path;
     for (auto _ : state) {
-        // The floor: one read into a buffer of the file's exact size, not
-        // zero-filled, then a split into views of the entries.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         ::fstat(fd, &st);
@@ -105,12 +107,33 @@ void BM_Baseline_ReadAndSplit(benchmark::State& state) {
             entries.emplace_back(bytes.data() + at + 2, length);
             at += 2 + length;
         }
+        look(entries);
         benchmark::DoNotOptimize(entries.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 9745514);
 }
+
+void BM_Baseline_ReadAndSplit(benchmark::State& state) {
+    readAndSplit(state, [](const std::vector<std::string_view>&) {});
+}
 BENCHMARK(BM_Baseline_ReadAndSplit)->Unit(benchmark::kMillisecond);
+
+// The same, then one more pass over every byte that only finds the zero
+// bytes and separators and checks nothing: what any loader that reads the
+// file and then looks at each byte pays at least.
+void BM_Baseline_ReadSplitAndScan(benchmark::State& state) {
+    readAndSplit(state, [](const std::vector<std::string_view>& entries) {
+        std::size_t found = 0;
+        for (const std::string_view e : entries)
+            forEachZeroOrSeparator(e.data(), e.size(), [&found](std::size_t) {
+                ++found;
+                return true;
+            });
+        benchmark::DoNotOptimize(found);
+    });
+}
+BENCHMARK(BM_Baseline_ReadSplitAndScan)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCatalogue(benchmark::State& state) {
     PosixFileSystem fs;
@@ -215,6 +238,8 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"BM_LoadCatalogue", "BM_Baseline_ReadAndSplit", 1.5},
+         {"BM_LoadCatalogue", "BM_Baseline_ReadSplitAndScan", 1.25},
+         {"BM_Baseline_ReadSplitAndScan", "BM_Baseline_ReadAndSplit", 1.5},
          {"BM_FindWorkBySignatur_Last", "BM_Sqlite_IndexedSignatur_Last", 2.0},
          {"BM_AnyWorkOnShelf_NoMatch", "BM_Sqlite_IndexedShelf_NoMatch", 2.0}});
 }
