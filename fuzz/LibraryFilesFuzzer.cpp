@@ -6,6 +6,7 @@
 #include "core/Search.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
+#include "core/WorkShape.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/ToolSupport.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 using namespace katalox;
 
@@ -51,6 +53,24 @@ void checkRoundTrip(const PackedCollection* c, CollectionKind kind, std::string_
     readCollection(original, kind, originalImage);
     if (originalImage.capacity == c->capacity())
         require(bytes == original);
+}
+
+// Every way of checking a work's shape gives the plain one's answer: on the
+// entries of the works file as far as they can be cut apart, and on windows of
+// its bytes, whatever they hold.
+void checkShapeChecksAgree(std::string_view works) {
+    static const std::vector<WorkShapeCheck> checks = workShapeChecks();
+    const auto agree = [](std::string_view text) {
+        const bool plain = checks.front().sound(text);
+        for (const WorkShapeCheck& check : checks)
+            require(check.sound(text) == plain);
+    };
+    CollectionImage image;
+    static_cast<void>(readCollection(works, CollectionKind::Works, image, nullptr, true));
+    for (const std::string_view entry : image.entries)
+        agree(entry);
+    for (std::size_t at = 0; at < works.size(); at += 97)
+        agree(works.substr(at, 600));
 }
 
 void useLibrary(Library& lib) {
@@ -179,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string works(reinterpret_cast<const char*>(data) + 2, worksLength);
     const std::string shelves(reinterpret_cast<const char*>(data) + 2 + worksLength,
                               rest - worksLength);
+
+    checkShapeChecksAgree(works);
 
     MemoryFileSystem mem;
     mem.setFile("/lib/fuzz.kxb", works);
