@@ -1,9 +1,9 @@
 #include "core/CollectionFormat.h"
 #include "core/FileSystem.h"
 #include "core/LibraryFiles.h"
-#include "tests/support/MemoryFileSystem.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include "tests/support/CoreTestSupport.h"
 
@@ -164,7 +164,8 @@ TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
         {"13 pieces", file({"A" + std::string(12, kFieldSeparator)}),
          "entry 1: 13 fields instead of 14"},
         {"15 pieces", file({ok1 + S}), "entry 1: 15 fields instead of 14"},
-        {"a field too long", file({"A" + S + "B" + S + "123456" + std::string(11, kFieldSeparator)}),
+        {"a field too long",
+         file({"A" + S + "B" + S + "123456" + std::string(11, kFieldSeparator)}),
          "entry 1: field Jahr longer than 5 characters"},
         {"Signatur too long", file({std::string(13, kFieldSeparator) + "RO-12345678"}),
          "entry 1: field Signatur longer than 10 characters"},
@@ -206,13 +207,7 @@ TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
 }
 
 TEST(CollectionFormat, EveryByteOfTheLongestWorkIsChecked) {
-    WorkRecord r;
-    r.clear();
-    for (int k = 0; k < kWorkFieldCount; ++k) {
-        const auto f = static_cast<WorkField>(k);
-        setField(r, f, std::string(fieldWidth(f) - 1, static_cast<char>('a' + k)));
-    }
-    const std::string longest = packWork(r);
+    const std::string longest = katalox::testing::longestPackedWork();
     ASSERT_EQ(longest.size(), 593u);
     CollectionImage image;
     ASSERT_TRUE(readCollection(file({longest}), CollectionKind::Works, image));
@@ -262,8 +257,8 @@ TEST(CollectionFormat, DamagedShelvesFilesAreRefused) {
                                  [&](const std::string& p) { problems.push_back(p); }),
                   c.problem == nullptr)
             << c.what;
-        EXPECT_EQ(problems, c.problem ? std::vector<std::string>{c.problem}
-                                      : std::vector<std::string>{})
+        EXPECT_EQ(problems,
+                  c.problem ? std::vector<std::string>{c.problem} : std::vector<std::string>{})
             << c.what;
         MemoryFileSystem mem;
         mem.setFile("/d/k.kxr", file({c.entry}));

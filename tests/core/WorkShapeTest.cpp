@@ -2,6 +2,7 @@
 
 #include "core/FieldWidths.h"
 #include "core/WorkRecord.h"
+#include "tests/support/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,7 @@ TEST(WorkShape, EveryCheckAgreesWithThePlainRule) {
 // Each byte of the longest work matters: made a zero byte or a separator, or
 // a separator made a letter, the work is no longer sound.
 TEST(WorkShape, EveryByteOfTheLongestWorkCounts) {
-    WorkRecord r;
-    r.clear();
-    for (int k = 0; k < kWorkFieldCount; ++k) {
-        const auto f = static_cast<WorkField>(k);
-        setField(r, f, std::string(fieldWidth(f) - 1, static_cast<char>('a' + k)));
-    }
-    const std::string longest = packWork(r);
+    const std::string longest = katalox::testing::longestPackedWork();
     ASSERT_EQ(longest.size(), kMaxPackedWorkLength);
     for (const WorkShapeCheck& check : workShapeChecks()) {
         EXPECT_TRUE(check.sound(longest)) << check.name;

@@ -7,14 +7,28 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "core/WorkRecord.h"
+
 namespace katalox::testing {
+
+// The longest packed work (593 bytes): every field filled to its width,
+// field k with the letter 'a' + k.
+inline std::string longestPackedWork() {
+    WorkRecord r;
+    r.clear();
+    for (int k = 0; k < kWorkFieldCount; ++k) {
+        const auto f = static_cast<WorkField>(k);
+        setField(r, f, std::string(fieldWidth(f) - 1, static_cast<char>('a' + k)));
+    }
+    return packWork(r);
+}
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class TempDir {
