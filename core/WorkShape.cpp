@@ -3,7 +3,9 @@
 #include "core/FieldWidths.h"
 #include "core/WorkRecord.h"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KATALOX_X86_VECTORS 1
@@ -15,18 +17,15 @@ namespace {
 
 constexpr unsigned kSeparators = kWorkFieldCount - 1;
 
-// Most bytes of each field; the two lanes after the last field never fail.
-alignas(32) constexpr std::int16_t kMostBytes[16] = {60, 60, 5, 60, 60, 60, 60,        180,
-                                                     5,  5,  5, 5,  5,  10, INT16_MAX, INT16_MAX};
-
-constexpr bool mostBytesMatchWidths() {
-    for (int k = 0; k < kWorkFieldCount; ++k)
-        if (static_cast<std::size_t>(kMostBytes[k]) !=
-            kWorkFieldWidths[static_cast<std::size_t>(k)] - 1)
-            return false;
-    return true;
-}
-static_assert(mostBytesMatchWidths(), "the limits follow the field widths");
+// Most bytes of each field, from the widths; past the last field every
+// limit passes (the count of separators fails there).
+constexpr std::array<long, 16> kMostBytes = [] {
+    std::array<long, 16> most{};
+    for (std::size_t k = 0; k < most.size(); ++k)
+        most[k] = k < kWorkFieldWidths.size() ? static_cast<long>(kWorkFieldWidths[k]) - 1
+                                              : std::numeric_limits<long>::max();
+    return most;
+}();
 
 bool soundPlain(std::string_view entry) {
     if (entry.empty() || entry.size() > kMaxPackedWorkLength)
@@ -40,12 +39,12 @@ bool soundPlain(std::string_view entry) {
             ++length;
             continue;
         }
-        if (k == kSeparators || length > static_cast<std::size_t>(kMostBytes[k]))
+        if (k == kSeparators || static_cast<long>(length) > kMostBytes[k])
             return false;
         ++k;
         length = 0;
     }
-    return k == kSeparators && length <= static_cast<std::size_t>(kMostBytes[k]);
+    return k == kSeparators && static_cast<long>(length) <= kMostBytes[k];
 }
 
 // The fields as their separators are found, in order: how many, and
@@ -58,7 +57,6 @@ struct Fields {
     void add(std::size_t base, std::uint64_t mask) {
         for (; mask != 0; mask &= mask - 1) {
             const long at = static_cast<long>(base) + __builtin_ctzll(mask);
-            // Past the last field every limit passes: the count fails there.
             over |= at - last - 1 > kMostBytes[count & 15];
             last = at;
             ++count;
