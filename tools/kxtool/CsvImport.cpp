@@ -1,6 +1,7 @@
 #include "tools/kxtool/CsvImport.h"
 
 #include "tools/kxtool/Windows1252Text.h"
+#include "tools/kxtool/WorkIntake.h"
 
 #include "core/InputRules.h"
 #include "core/Signatur.h"
@@ -18,72 +19,6 @@ using namespace katalox;
 
 constexpr const char* kRegal = "Regal";
 constexpr std::array<const char*, 3> kShelfColumns = {"Name", "Kurzbezeichnung", "LetzteNummer"};
-
-// a-z folded, as the program compares names, codes and call numbers.
-std::string folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 0x20);
-    return out;
-}
-
-std::string quoted(std::string_view cp1252) {
-    return "\"" + toUtf8(cp1252) + "\"";
-}
-
-const char* describeSet(CharacterSet set) {
-    switch (set) {
-    case CharacterSet::Letters:
-        return "letters A-Z a-z \xC3\x84 \xC3\x96 \xC3\x9C \xC3\xA4 \xC3\xB6 \xC3\xBC, the blank "
-               "and & ( ) , - . / : ; ^ ` \xC2\xB4";
-    case CharacterSet::Digits:
-        return "the digits 0-9";
-    case CharacterSet::ShelfName:
-        return "letters, the blank and - ^ ` \xC2\xB4";
-    case CharacterSet::AnyText:
-        break;
-    }
-    return "text without control characters";
-}
-
-// The first character of the text outside the set (a CR LF pair passes where
-// line breaks are taken), or npos.
-std::size_t firstRefused(std::string_view text, CharacterSet set, bool lineBreaks) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (lineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-            continue;
-        }
-        if (!inCharacterSet(set, c))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-// Line breaks as the library files hold them: CR LF for CR LF, a lone CR or LF.
-std::string withCrLf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out += "\r\n";
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-std::string_view withoutBlanksAround(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
@@ -129,11 +64,10 @@ std::optional<std::string> CsvImport::decode(const CsvTable::Field& field,
     std::optional<std::string> text = fromUtf8(field.text, refusal);
     if (!text) {
         error(field.line, column,
-              refusal.invalid
-                  ? "bytes that are not UTF-8 (for a Windows-1252 file give --encoding "
-                    "windows-1252)"
-                  : "the character " + describeCharacter(refusal.character) +
-                        " cannot be stored: the library holds Windows-1252 text");
+              refusal.invalid ? "bytes that are not UTF-8 (for a Windows-1252 file give --encoding "
+                                "windows-1252)"
+                              : "the character " + describeCharacter(refusal.character) +
+                                    " cannot be stored: the library holds Windows-1252 text");
     }
     return text;
 }
@@ -229,7 +163,8 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
             if (bad != std::string::npos) {
                 error(cell(0).line, nameColumn,
                       "the character " +
-                          describeCharacter(katalox::unicodeOf(static_cast<unsigned char>((*name)[bad]))) +
+                          describeCharacter(
+                              katalox::unicodeOf(static_cast<unsigned char>((*name)[bad]))) +
                           " is not allowed; a shelf name takes " +
                           describeSet(CharacterSet::AnyText));
                 ok = false;
@@ -325,183 +260,46 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
         return;
     ++next;
 
-    // Shelves by folded name and by code; the names and codes do not change here.
-    std::unordered_map<std::string, std::string> shelfByName, shelfByCode;
-    if (const PackedCollection* list = shelves.collection()) {
-        ShelfRecord r;
-        for (const std::string_view entry : *list) {
-            unpackShelf(entry, r);
-            shelfByName.emplace(folded(r.Name), r.Name);
-            shelfByCode.emplace(r.Kurzbezeichnung, r.Name);
-        }
-    }
-    // Call numbers in use (folded, as the program finds them): 0 for a work of
-    // the library, else the CSV line that took it.
-    std::unordered_map<std::string, int> inUse;
-    int works = 0;
-    if (existing) {
-        works = existing->count();
-        inUse.reserve(static_cast<std::size_t>(works + 1024));
-        for (const std::string_view entry : *existing)
-            inUse.emplace(folded(signaturOfPacked(entry)), 0);
-    }
-
+    WorkIntake intake(shelves, existing, {});
     const std::string regalColumn = cols.name(regal, kRegal);
-    const std::string signaturColumn =
-        cols.name(static_cast<std::size_t>(WorkField::Signatur), "Signatur");
-    bool fullReported = false;
     for (; next < rows.size(); ++next) {
         const CsvTable::Record& row = rows[next];
         if (row.blank())
             continue;
         if (!fitsHeader(row, head))
             continue;
-        if (++works > Catalogue::kMaxWorks) {
-            if (!fullReported)
-                error(row.line, "",
-                      "the library would hold more than " + std::to_string(Catalogue::kMaxWorks) +
-                          " works");
-            fullReported = true;
-            continue;
-        }
         const auto cellOf = [&](std::size_t k) -> const CsvTable::Field* {
             const int c = cols.of(k);
             return c < 0 ? nullptr : &row.fields[static_cast<std::size_t>(c)];
         };
+        const auto columnOf = [&](std::size_t k) {
+            return k == regal ? regalColumn : cols.name(k, fieldName(static_cast<WorkField>(k)));
+        };
 
-        WorkRecord work;
-        work.clear();
-        bool fieldsOk = true;
-        std::string signatur;
-        for (int k = 0; k < kWorkFieldCount; ++k) {
-            const WorkField f = static_cast<WorkField>(k);
-            const CsvTable::Field* cell = cellOf(static_cast<std::size_t>(k));
-            if (!cell)
-                continue;
-            const std::string& column = cols.header[static_cast<std::size_t>(cols.of(
-                static_cast<std::size_t>(k)))];
-            std::optional<std::string> text = decode(*cell, column);
-            if (!text) {
-                fieldsOk = false;
-                continue;
+        WorkIntake::Texts texts;
+        for (std::size_t k = 0; k < texts.fields.size(); ++k)
+            if (const CsvTable::Field* cell = cellOf(k)) {
+                texts.fields[k] = decode(*cell, columnOf(k));
+                texts.faulty |= !texts.fields[k];
             }
-            if (f == WorkField::Signatur) {
-                signatur = withoutBlanksAround(*text);
-                continue;
-            }
-            if (holdsLineBreaks(f))
-                *text = withCrLf(*text);
-            std::string_view value = *text;
-            if (isTrimmedField(f))
-                value = withoutBlanksAround(value);
-            const CharacterSet set = characterSetOf(f);
-            if (const std::size_t bad = firstRefused(value, set, holdsLineBreaks(f));
-                bad != std::string_view::npos) {
-                error(cell->line, column,
-                      "the character " +
-                          describeCharacter(katalox::unicodeOf(static_cast<unsigned char>(value[bad]))) +
-                          " is not allowed; " + fieldName(f) + " takes " + describeSet(set) +
-                          (holdsLineBreaks(f) ? " and line breaks" : ""));
-                fieldsOk = false;
-                continue;
-            }
-            const std::size_t most = mostCharacters(f);
-            if (value.size() > most) {
-                error(cell->line, column,
-                      std::to_string(value.size()) + " characters" +
-                          (holdsLineBreaks(f) ? " (a line break counts two)" : "") +
-                          ", at most " + std::to_string(most));
-                fieldsOk = false;
-                continue;
-            }
-            setField(work, f, value);
+        if (const CsvTable::Field* regalCell = cellOf(regal);
+            regalCell && !regalCell->text.empty()) {
+            texts.shelf = decode(*regalCell, regalColumn);
+            texts.shelfFaulty = !texts.shelf;
         }
-        if (fieldsOk) {
-            trimTextFields(work);
-            const auto columnOf = [&](WorkField f) {
-                return cols.name(static_cast<std::size_t>(f), fieldName(f));
-            };
-            const auto lineOf = [&](WorkField f) {
-                const CsvTable::Field* cell = cellOf(static_cast<std::size_t>(f));
-                return cell ? cell->line : row.line;
-            };
-            const std::string_view jahr = fieldText(work, WorkField::Jahr);
-            const bool yearOk = isYearInRange(jahr);
-            if (!yearOk)
-                error(lineOf(WorkField::Jahr), columnOf(WorkField::Jahr),
-                      (jahr.empty() ? std::string("empty") : "the year " + std::string(jahr)) +
-                          "; a work needs a year from " + std::to_string(kYearMin) + " to " +
-                          std::to_string(kYearMax));
-            for (WorkField f : missingFields(work)) {
-                if (f == WorkField::Jahr && !yearOk)
-                    continue; // reported above
-                error(lineOf(f), columnOf(f),
-                      f == WorkField::Jahr ? "a year needs at least 4 digits"
-                                           : "required: needs a letter or digit");
+        const auto reportAt = [&](int place, std::string reason) {
+            if (place == WorkIntake::kWhole) {
+                error(row.line, "", std::move(reason));
+                return;
             }
-        }
-
-        // The shelf named in Regal, if any.
-        const CsvTable::Field* regalCell = cellOf(regal);
-        std::optional<std::string> shelfName;
-        bool shelfOk = true;
-        if (regalCell && !regalCell->text.empty()) {
-            if (const std::optional<std::string> text = decode(*regalCell, regalColumn)) {
-                const auto it = shelfByName.find(folded(*text));
-                if (it == shelfByName.end()) {
-                    error(regalCell->line, regalColumn,
-                          "the library has no shelf " + quoted(*text));
-                    shelfOk = false;
-                } else {
-                    shelfName = it->second;
-                }
-            } else {
-                shelfOk = false;
-            }
-        }
-        const int sigLine = cellOf(static_cast<std::size_t>(WorkField::Signatur))
-                                ? cellOf(static_cast<std::size_t>(WorkField::Signatur))->line
-                                : row.line;
-        if (!signatur.empty()) {
-            const std::string formed = formSignatur(signatur);
-            const std::optional<SignaturParts> parts = parseSignatur(formed);
-            const auto shelf = parts ? shelfByCode.find(parts->code) : shelfByCode.end();
-            if (!parts) {
-                error(sigLine, signaturColumn,
-                      quoted(signatur) +
-                          " is not a call number: two letters, \"-\" and a number from 1 to " +
-                          std::to_string(kMaxRunningNumber) + " without leading zeros");
-            } else if (shelf == shelfByCode.end()) {
-                error(sigLine, signaturColumn, "no shelf has the code " + quoted(parts->code));
-            } else if (shelfName && *shelfName != shelf->second) {
-                error(sigLine, signaturColumn,
-                      quoted(formed) + " is not on the shelf " + quoted(*shelfName) +
-                          " but on " + quoted(shelf->second));
-            } else if (const auto [it, fresh] = inUse.emplace(folded(formed), row.line); !fresh) {
-                error(sigLine, signaturColumn,
-                      quoted(formed) + " is in use already" +
-                          (it->second == 0 ? std::string(" in the library")
-                                           : " on line " + std::to_string(it->second)));
-            } else {
-                setField(work, WorkField::Signatur, formed);
-                // Cannot fail: the name comes from the list itself.
-                if (shelves.takeShelfCode(shelf->second).number < parts->number)
-                    static_cast<void>(shelves.setShelfNumber(parts->number, shelf->second));
-            }
-        } else if (!shelfName) {
-            if (shelfOk)
-                error(regalCell ? regalCell->line : row.line, regalColumn,
-                      "a work without a call number needs its shelf");
-        } else if (const std::optional<std::string> given =
-                       assignSignatur(work, *shelfName, shelves)) {
-            inUse.emplace(folded(*given), row.line);
-        } else {
-            error(regalCell->line, regalColumn,
-                  "the shelf " + quoted(*shelfName) + " has no more call numbers (the last is " +
-                      std::to_string(kMaxRunningNumber) + ")");
-        }
-        if (m_errorCount == 0)
-            added.push_back(packWork(work));
+            const std::size_t k =
+                place == WorkIntake::kShelf ? regal : static_cast<std::size_t>(place);
+            const CsvTable::Field* cell = cellOf(k);
+            error(cell ? cell->line : row.line, columnOf(k), std::move(reason));
+        };
+        std::optional<std::string> work = intake.take(texts, row.line, reportAt);
+        if (work && m_errorCount == 0)
+            added.push_back(std::move(*work));
     }
 }
 
@@ -543,29 +341,7 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
     if (m_errorCount > 0)
         return false;
 
-    // The works go in as storing them one after the other would put them: in
-    // order, the capacity growing by the growth each time it is full.
-    std::sort(added.begin(), added.end(),
-              [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
-    auto works = existing
-                     ? std::make_unique<PackedCollection>(existing->capacity(), existing->growth())
-                     : std::make_unique<PackedCollection>();
-    std::vector<std::string> merged;
-    merged.reserve((existing ? static_cast<std::size_t>(existing->count()) : 0) + added.size());
-    if (existing) {
-        std::vector<std::string> old(existing->begin(), existing->end());
-        std::merge(old.begin(), old.end(), added.begin(), added.end(), std::back_inserter(merged),
-                   [](const std::string& a, const std::string& b) {
-                       return compareTextNoCase(a, b) < 0;
-                   });
-    } else {
-        merged = std::move(added);
-    }
-    m_worksAdded = static_cast<int>(merged.size()) - (existing ? existing->count() : 0);
-    for (const std::string& entry : merged)
-        works->appendUnchecked(entry);
-    library.catalogue.adopt(std::move(works));
-    library.shelves.adopt(shelves.collection()->copy());
+    m_worksAdded = WorkIntake::store(library, shelves, existing, std::move(added));
     return true;
 }
 

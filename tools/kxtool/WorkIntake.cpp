@@ -1,0 +1,273 @@
+#include "tools/kxtool/WorkIntake.h"
+
+#include "tools/kxtool/Windows1252Text.h"
+
+#include "core/Signatur.h"
+#include "core/TextCompare.h"
+#include "core/Windows1252Table.h"
+
+#include <algorithm>
+
+namespace kxtool {
+
+using namespace katalox;
+
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+    return out;
+}
+
+std::string quoted(std::string_view cp1252) {
+    return "\"" + toUtf8(cp1252) + "\"";
+}
+
+std::string_view withoutBlanksAround(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+const char* describeSet(CharacterSet set) {
+    switch (set) {
+    case CharacterSet::Letters:
+        return "letters A-Z a-z \xC3\x84 \xC3\x96 \xC3\x9C \xC3\xA4 \xC3\xB6 \xC3\xBC, the blank "
+               "and & ( ) , - . / : ; ^ ` \xC2\xB4";
+    case CharacterSet::Digits:
+        return "the digits 0-9";
+    case CharacterSet::ShelfName:
+        return "letters, the blank and - ^ ` \xC2\xB4";
+    case CharacterSet::AnyText:
+        break;
+    }
+    return "text without control characters";
+}
+
+std::size_t firstRefused(std::string_view text, CharacterSet set, bool lineBreaks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (lineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (!inCharacterSet(set, c))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+namespace {
+
+// Line breaks as the library files hold them: CR LF for CR LF, a lone CR or LF.
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+WorkIntake::WorkIntake(ShelfList& shelves, const PackedCollection* existing, Options options)
+    : m_shelves(shelves), m_options(options) {
+    if (const PackedCollection* list = shelves.collection()) {
+        ShelfRecord r;
+        for (const std::string_view entry : *list) {
+            unpackShelf(entry, r);
+            m_shelfByName.emplace(folded(r.Name), r.Name);
+            m_shelfByCode.emplace(r.Kurzbezeichnung, r.Name);
+        }
+    }
+    if (existing) {
+        m_works = existing->count();
+        m_inUse.reserve(static_cast<std::size_t>(m_works + 1024));
+        for (const std::string_view entry : *existing)
+            m_inUse.emplace(folded(signaturOfPacked(entry)), 0);
+    }
+}
+
+std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, const Report& report) {
+    if (++m_works > Catalogue::kMaxWorks) {
+        if (!m_fullReported)
+            report(kWhole, "the library would hold more than " +
+                               std::to_string(Catalogue::kMaxWorks) + " works");
+        m_fullReported = true;
+        --m_works;
+        return std::nullopt;
+    }
+    bool refused = texts.faulty;
+    const auto refuse = [&](int place, std::string reason) {
+        report(place, std::move(reason));
+        refused = true;
+    };
+
+    WorkRecord work;
+    work.clear();
+    bool fieldsOk = !texts.faulty;
+    std::string signatur;
+    for (int k = 0; k < kWorkFieldCount; ++k) {
+        const WorkField f = static_cast<WorkField>(k);
+        const std::optional<std::string>& given = texts.fields[static_cast<std::size_t>(k)];
+        if (!given)
+            continue;
+        if (f == WorkField::Signatur) {
+            signatur = withoutBlanksAround(*given);
+            continue;
+        }
+        std::string lineBroken;
+        std::string_view value = *given;
+        if (holdsLineBreaks(f)) {
+            lineBroken = withCrLf(value);
+            value = lineBroken;
+        }
+        if (isTrimmedField(f))
+            value = withoutBlanksAround(value);
+        const CharacterSet set = characterSetOf(f);
+        if (const std::size_t bad = firstRefused(value, set, holdsLineBreaks(f));
+            bad != std::string_view::npos) {
+            refuse(k, "the character " +
+                          describeCharacter(unicodeOf(static_cast<unsigned char>(value[bad]))) +
+                          " is not allowed; " + fieldName(f) + " takes " + describeSet(set) +
+                          (holdsLineBreaks(f) ? " and line breaks" : ""));
+            fieldsOk = false;
+            continue;
+        }
+        const std::size_t most = mostCharacters(f);
+        if (value.size() > most) {
+            refuse(k, std::to_string(value.size()) + " characters" +
+                          (holdsLineBreaks(f) ? " (a line break counts two)" : "") + ", at most " +
+                          std::to_string(most));
+            fieldsOk = false;
+            continue;
+        }
+        setField(work, f, value);
+    }
+    if (fieldsOk) {
+        trimTextFields(work);
+        const std::string_view jahr = fieldText(work, WorkField::Jahr);
+        const bool yearOk = isYearInRange(jahr);
+        if (!yearOk)
+            refuse(static_cast<int>(WorkField::Jahr),
+                   (jahr.empty() ? std::string("empty") : "the year " + std::string(jahr)) +
+                       "; a work needs a year from " + std::to_string(kYearMin) + " to " +
+                       std::to_string(kYearMax));
+        for (WorkField f : missingFields(work)) {
+            if (f == WorkField::Jahr && !yearOk)
+                continue; // reported above
+            refuse(static_cast<int>(f), f == WorkField::Jahr ? "a year needs at least 4 digits"
+                                                             : "required: needs a letter or digit");
+        }
+    }
+
+    // The shelf named, if any.
+    std::optional<std::string> shelfName;
+    if (texts.shelf && !texts.shelf->empty()) {
+        const auto it = m_shelfByName.find(folded(*texts.shelf));
+        if (it == m_shelfByName.end())
+            refuse(kShelf, "the library has no shelf " + quoted(*texts.shelf));
+        else
+            shelfName = it->second;
+    }
+    const bool shelfOk = !texts.shelfFaulty && (!texts.shelf || texts.shelf->empty() || shelfName);
+
+    // What the work changes, to be undone when it is refused and takes nothing.
+    std::string taken;
+    std::optional<std::pair<std::string, int>> oldNumber;
+    constexpr int kSignatur = static_cast<int>(WorkField::Signatur);
+    if (!signatur.empty()) {
+        const std::string formed = formSignatur(signatur);
+        const std::optional<SignaturParts> parts = parseSignatur(formed);
+        const auto shelf = parts ? m_shelfByCode.find(parts->code) : m_shelfByCode.end();
+        if (!parts) {
+            refuse(kSignatur, quoted(signatur) +
+                                  " is not a call number: two letters, \"-\" and a number from 1 "
+                                  "to " +
+                                  std::to_string(kMaxRunningNumber) + " without leading zeros");
+        } else if (shelf == m_shelfByCode.end()) {
+            refuse(kSignatur, "no shelf has the code " + quoted(parts->code));
+        } else if (shelfName && *shelfName != shelf->second) {
+            refuse(kSignatur, quoted(formed) + " is not on the shelf " + quoted(*shelfName) +
+                                  " but on " + quoted(shelf->second));
+        } else if (const auto [it, fresh] = m_inUse.emplace(folded(formed), origin); !fresh) {
+            refuse(kSignatur,
+                   quoted(formed) + " is in use already" +
+                       (it->second == 0 ? std::string(" in the library")
+                                        : m_options.originText + std::to_string(it->second)));
+        } else {
+            taken = it->first;
+            setField(work, WorkField::Signatur, formed);
+            // Cannot fail: the name comes from the list itself.
+            const int last = m_shelves.takeShelfCode(shelf->second).number;
+            if (last < parts->number) {
+                oldNumber.emplace(shelf->second, last);
+                static_cast<void>(m_shelves.setShelfNumber(parts->number, shelf->second));
+            }
+        }
+    } else if (!shelfName) {
+        if (shelfOk)
+            refuse(kShelf, "a work without a call number needs its shelf");
+    } else if (refused && m_options.refusedTakeNothing) {
+        // A refused work takes no number of its shelf.
+    } else if (const int last = m_shelves.takeShelfCode(*shelfName).number;
+               const std::optional<std::string> given =
+                   assignSignatur(work, *shelfName, m_shelves)) {
+        oldNumber.emplace(*shelfName, last);
+        taken = folded(*given);
+        m_inUse.emplace(taken, origin);
+    } else {
+        refuse(kShelf, "the shelf " + quoted(*shelfName) +
+                           " has no more call numbers (the last is " +
+                           std::to_string(kMaxRunningNumber) + ")");
+    }
+    if (!refused)
+        return packWork(work);
+    if (m_options.refusedTakeNothing) {
+        if (!taken.empty())
+            m_inUse.erase(taken);
+        if (oldNumber)
+            static_cast<void>(m_shelves.setShelfNumber(oldNumber->second, oldNumber->first));
+        --m_works;
+    }
+    return std::nullopt;
+}
+
+int WorkIntake::store(Library& library, const ShelfList& shelves, const PackedCollection* existing,
+                      std::vector<std::string> added) {
+    // The works go in as storing them one after the other would put them: in
+    // order, the capacity growing by the growth each time it is full.
+    std::sort(added.begin(), added.end(), [](const std::string& a, const std::string& b) {
+        return compareTextNoCase(a, b) < 0;
+    });
+    auto works = existing
+                     ? std::make_unique<PackedCollection>(existing->capacity(), existing->growth())
+                     : std::make_unique<PackedCollection>();
+    std::vector<std::string> merged;
+    merged.reserve((existing ? static_cast<std::size_t>(existing->count()) : 0) + added.size());
+    if (existing) {
+        std::vector<std::string> old(existing->begin(), existing->end());
+        std::merge(
+            old.begin(), old.end(), added.begin(), added.end(), std::back_inserter(merged),
+            [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
+    } else {
+        merged = std::move(added);
+    }
+    const int count = static_cast<int>(merged.size()) - (existing ? existing->count() : 0);
+    for (const std::string& entry : merged)
+        works->appendUnchecked(entry);
+    library.catalogue.adopt(std::move(works));
+    library.shelves.adopt(shelves.collection()->copy());
+    return count;
+}
+
+} // namespace kxtool

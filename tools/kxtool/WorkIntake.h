@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/InputRules.h"
+#include "core/Library.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kxtool {
+
+// The rules a work from outside passes before it is stored, the ones the
+// catalogue window applies on "Einfügen": each field's characters and width,
+// the required fields, the year range, and the call number (its form, its
+// shelf, not in use) or else the next number of the named shelf. Every import
+// (CSV, MARC 21, RIS, BibTeX) goes through it.
+class WorkIntake {
+public:
+    // The texts of one work in Windows-1252 as they came in; nothing for a
+    // field the source does not give.
+    struct Texts {
+        std::array<std::optional<std::string>, katalox::kWorkFieldCount> fields;
+        std::optional<std::string> shelf; // the shelf's name, Windows-1252
+        bool faulty = false;              // a field was refused before: its checks are left out
+        bool shelfFaulty = false;         // the shelf's text was refused before
+    };
+    // Where a refusal lies: a work field, the shelf, or the work as a whole.
+    static constexpr int kShelf = katalox::kWorkFieldCount;
+    static constexpr int kWhole = -1;
+    using Report = std::function<void(int place, std::string reason)>;
+
+    struct Options {
+        // " on line " or " in record ": how a work that took a call number first
+        // is named in "... is in use already on line 3".
+        const char* originText = " on line ";
+        // A refused work leaves the shelves and the call numbers in use as they
+        // were (for importing the sound works only); otherwise its call number
+        // still counts, so that later works are not reported for it as well.
+        bool refusedTakeNothing = false;
+    };
+
+    // `shelves` (whose names and codes stay as they are) receives the raised
+    // last numbers; `existing` are the works of the library, if any.
+    WorkIntake(katalox::ShelfList& shelves, const katalox::PackedCollection* existing,
+               Options options);
+
+    // The work as a packed string, or nothing after reporting every reason.
+    // `origin` is the line or record number the work came from.
+    std::optional<std::string> take(const Texts& texts, int origin, const Report& report);
+
+    // Makes the library's works `existing` (which may be the library's own)
+    // with the added ones (packed strings) as storing them one by one would put
+    // them, and its shelves `shelves`. Returns the number of works added.
+    static int store(katalox::Library& library, const katalox::ShelfList& shelves,
+                     const katalox::PackedCollection* existing, std::vector<std::string> added);
+
+private:
+    katalox::ShelfList& m_shelves;
+    Options m_options;
+    // Shelves by folded name and by code → name.
+    std::unordered_map<std::string, std::string> m_shelfByName, m_shelfByCode;
+    // Call numbers in use (folded): 0 for a work of the library, else the
+    // origin of the work that took it.
+    std::unordered_map<std::string, int> m_inUse;
+    int m_works = 0;
+    bool m_fullReported = false;
+};
+
+// Shared by the imports' own checks and messages.
+// a-z folded, as the program compares names, codes and call numbers.
+std::string folded(std::string_view text);
+// The Windows-1252 text in quotes, as UTF-8.
+std::string quoted(std::string_view cp1252);
+std::string_view withoutBlanksAround(std::string_view text);
+// "letters A-Z a-z Ä Ö Ü ä ö ü, the blank and & ( ) , - . / : ; ^ ` ´" and so on.
+const char* describeSet(katalox::CharacterSet set);
+// The first character of the text outside the set (a CR LF pair passes where
+// line breaks are taken), or npos.
+std::size_t firstRefused(std::string_view text, katalox::CharacterSet set, bool lineBreaks);
+
+} // namespace kxtool
