@@ -10,7 +10,18 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("katalox %s\n", KATALOX_VERSION);
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+            return 0;
+        std::perror("katalox: the output cannot be written");
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString());
     katalox::applyCatalogueLook(app);

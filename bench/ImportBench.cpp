@@ -81,7 +81,7 @@ void BM_AddSpreadsheetToDisk(benchmark::State& state) {
     Samples& s = samples();
     for (auto _ : state) {
         state.PauseTiming();
-        if (kx({"gen", "0", s.folder + "/ADD.KXB"}) != 0)
+        if (kx({"gen", "0", s.folder + "/ADD.KXB", "--force"}) != 0)
             std::abort();
         state.ResumeTiming();
         if (kx({"import", s.folder + "/sheet.csv", s.folder + "/ADD.KXB", "--add"}) != 0)

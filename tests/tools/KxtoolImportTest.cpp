@@ -22,6 +22,7 @@
 #include <sstream>
 
 using namespace katalox;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -192,7 +193,7 @@ TEST_F(ImportTest, AnExistingLibraryIsReplacedOnlyWithForce) {
     ASSERT_EQ(forced.code, 0) << forced.err;
     EXPECT_EQ(readBytes(file("old.kxb")), readBytes(file("a.kxb")));
     EXPECT_EQ(readBytes(file("old.kxr")), readBytes(file("a.kxr")));
-    EXPECT_EQ(kx({"import", path("a.csv"), path("x.kxb"), "--force", "--add"}).code, 1);
+    EXPECT_EQ(kx({"import", path("a.csv"), path("x.kxb"), "--force", "--add"}).code, 2);
 }
 
 // While another program holds the library's lock, neither mode writes: exit
@@ -485,6 +486,24 @@ TEST_F(ImportTest, HeaderProblemsNameTheColumn) {
          {"1:Autoren;Titel;Jahr;Ort;Verlag: unknown column", "1:Autoren: required column missing",
           "1:Titel: required", "1:Jahr: required", "1:Ort: required", "1:Verlag: required"},
          true},
+        {"control bytes in a name are shown escaped",
+         "Autoren;Titel;Jahr;Ort;Verlag;Pr\0eis\x1B[2J\\\n"s,
+         {"1:Pr\\x00eis\\x1B[2J\\\\: unknown column"}},
+        {"C1 controls of a Windows-1252 file are shown escaped",
+         "Autoren;Titel;Jahr;Ort;Verlag;\x81\x8D\xFC\n",
+         {"1:\\u0081\\u008D\xC3\xBC: unknown column"}},
+        {"a long name is cut",
+         "Autoren;Titel;Jahr;Ort;Verlag;" + std::string(500000, 'x') + "\n",
+         {"1:" + std::string(64, 'x') + "\xE2\x80\xA6: unknown column"}},
+        {"UTF-16 is named once",
+         "\xFF\xFE"
+         "A\0u\0t\0o\0r\0e\0n\0;\0T\0i\0t\0e\0l\0\n\0"s,
+         {"1: the file is UTF-16 text, which import does not read; save the table as CSV in "
+          "UTF-8 or Windows-1252"}},
+        {"UTF-16 without byte-order mark",
+         "A\0u\0t\0o\0r\0e\0n\0;\0T\0i\0t\0e\0l\0\n\0"s,
+         {"1: the file is UTF-16 text"}},
+        {"UTF-16 big-endian", "\xFE\xFF\0A\0u\0t\0o\0r\0e\0n"s, {"1: the file is UTF-16 text"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,9 +513,11 @@ TEST_F(ImportTest, HeaderProblemsNameTheColumn) {
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(baseUnchanged());
         const std::vector<std::string> lines = linesOf(r.err);
-        ASSERT_EQ(lines.size(), c.errors.size() + 1) << r.err;
+        ASSERT_EQ(lines.size(), c.errors.size() + 1) << r.err.substr(0, 2000);
         for (std::size_t i = 0; i < c.errors.size(); ++i)
             EXPECT_EQ(lines[i].substr(0, c.errors[i].size()), c.errors[i]);
+        for (const std::string& line : lines)
+            EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
     }
 }
 
@@ -537,8 +558,8 @@ TEST_F(ImportTest, EncodingAndDelimiterCanBeGiven) {
     EXPECT_NE(kx({"dump", path("LIB.KXB")}).out.find("B\xC3\xB6ll,Billard,1959,K\xC3\xB6ln"),
               std::string::npos);
 
-    EXPECT_EQ(add(utf8, {"--encoding", "latin9"}).code, 1);
-    EXPECT_EQ(add(utf8, {"--delimiter", "|"}).code, 1);
+    EXPECT_EQ(add(utf8, {"--encoding", "latin9"}).code, 2);
+    EXPECT_EQ(add(utf8, {"--delimiter", "|"}).code, 2);
 }
 
 TEST_F(ImportTest, TheCatalogueTakesNoMoreThan16379Works) {
@@ -640,4 +661,78 @@ TEST_F(ImportTest, ANewLibraryChecksItsShelvesAndWorks) {
         "Jahrgang,Heftnummer,Seiten,Signatur\r\n"
         "A,T,1950,O,V,,,,,,,,,RO-1\r\nB,T,1950,O,V,,,,,,,,,LY-5\r\nC,T,1950,O,V,,,,,,,,,RO-2\r\n");
     EXPECT_EQ(kx({"check", path("NEU.KXB")}).code, 0);
+}
+
+// dump in every format, then import, gives the same pair byte for byte; with
+// --spreadsheet a cell a spreadsheet would compute is protected, and import
+// --spreadsheet takes the protection off again.
+TEST_F(ImportTest, EveryDumpFormatComesBackAsTheSameWorks) {
+    Library lib;
+    lib.catalogue.newCatalogue();
+    lib.shelves.newShelfList();
+    ASSERT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
+    ASSERT_EQ(lib.shelves.insertShelf(makeShelf("Sachb\xFC"
+                                                "cher, alt",
+                                                "SA")),
+              Status::Ok);
+    insertLikeTheWindow(lib, {
+                                 {"M\xFCller, J\xFCrgen", "=1+1", "", "Romane", "=A1\r\nZeile 2"},
+                                 {"B\xF6hm", "+49 30 1234", "", "Romane"},
+                                 {"Claudius", "-ismus", "",
+                                  "Sachb\xFC"
+                                  "cher, alt"},
+                                 {"Droste", "@home", "", "Romane"},
+                                 {"Eich", "'Tis Pity", "", "Romane"},
+                                 {"Fallada",
+                                  "\xDC"
+                                  "ber; Komma, \"Zitat\" \x96 Ende",
+                                  "", "Romane", "Zeile; 1"},
+                             });
+    PosixFileSystem posix;
+    ASSERT_TRUE(saveLibraryFiles(lib, path("SRC.KXB"), path("SRC.KXR"), posix).ok);
+
+    using Args = std::vector<std::string>;
+    const struct {
+        Args dump, import;
+    } formats[] = {
+        {{}, {}},
+        {{"--delimiter", ";"}, {}},
+        {{"--encoding", "windows-1252"}, {}},
+        {{"--delimiter=;", "--encoding=windows-1252"}, {}},
+        {{"--spreadsheet"}, {"--spreadsheet"}},
+        {{"--spreadsheet", "--encoding", "utf-8", "--delimiter", ","}, {"--spreadsheet"}},
+    };
+    int n = 0;
+    for (const auto& f : formats) {
+        Args dump = {"dump", path("SRC.KXB")};
+        dump.insert(dump.end(), f.dump.begin(), f.dump.end());
+        SCOPED_TRACE(::testing::PrintToString(dump));
+        const Result d = kx(dump);
+        ASSERT_EQ(d.code, 0) << d.err;
+        writeBytes(file("x.csv"), d.out);
+        const std::string target = "N" + std::to_string(++n) + ".KXB";
+        Args import = {"import", path("x.csv"), path(target)};
+        import.insert(import.end(), f.import.begin(), f.import.end());
+        const Result i = kx(import);
+        ASSERT_EQ(i.code, 0) << i.err;
+        EXPECT_EQ(readBytes(file(target)), readBytes(file("SRC.KXB")));
+        EXPECT_EQ(readBytes(file("N" + std::to_string(n) + ".KXR")), readBytes(file("SRC.KXR")));
+    }
+
+    const std::string plain = kx({"dump", path("SRC.KXB")}).out;
+    EXPECT_NE(plain.find(",=1+1,"), std::string::npos);
+    EXPECT_NE(plain.find(",'Tis Pity,"), std::string::npos);
+    const std::string sheet = kx({"dump", path("SRC.KXB"), "--spreadsheet"}).out;
+    EXPECT_EQ(sheet.rfind("Name;Kurzbezeichnung;LetzteNummer\r\nRomane;RO;5\r\n"
+                          "Sachb\xFC"
+                          "cher, alt;SA;1\r\n\r\n",
+                          0),
+              0u)
+        << sheet;
+    for (const char* cell : {";'=1+1;", ";\"'=A1\r\nZeile 2\";", ";'+49 30 1234;", ";'-ismus;",
+                             ";'@home;", ";''Tis Pity;",
+                             ";\"\xDC"
+                             "ber; Komma, \"\"Zitat\"\" \x96 Ende\";",
+                             "M\xFCller, J\xFCrgen;"})
+        EXPECT_NE(sheet.find(cell), std::string::npos) << cell;
 }

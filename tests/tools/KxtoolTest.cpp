@@ -117,40 +117,42 @@ TEST_F(KxtoolTest, GenCanFillTheCatalogue) {
     EXPECT_NE(check.out.find("valid (16379 works, 676 shelves)"), std::string::npos) << check.out;
 }
 
-TEST_F(KxtoolTest, ArgumentErrorsGiveOneLineAndExit1) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"frobnicate"},
-        {"gen"},
-        {"gen", "5"},
-        {"gen", "16380", path("x.kxb")},
-        {"gen", "-1", path("x.kxb")},
-        {"gen", "zehn", path("x.kxb")},
-        {"gen", "5", path("x.kxb"), "--shelves", "0"},
-        {"gen", "5", path("x.kxb"), "--shelves", "677"},
-        {"gen", "5", path("x.kxb"), "--seed"},
-        {"gen", "5", path("x.kxb"), "--seed", "x"},
-        {"gen", "5", path("no/folder/x.kxb")},
-        {"dump"},
-        {"dump", "a", "b"},
-        {"check"},
+// Wrong usage exits 2, a failure 1; either way one line on stderr and no file.
+TEST_F(KxtoolTest, ArgumentErrorsGiveOneLineAndTheirExitStatus) {
+    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+        {{"frobnicate"}, 2},
+        {{"gen"}, 2},
+        {{"gen", "5"}, 2},
+        {{"gen", "16380", path("x.kxb")}, 2},
+        {{"gen", "-1", path("x.kxb")}, 2},
+        {{"gen", "zehn", path("x.kxb")}, 2},
+        {{"gen", "5", path("x.kxb"), "--shelves", "0"}, 2},
+        {{"gen", "5", path("x.kxb"), "--shelves", "677"}, 2},
+        {{"gen", "5", path("x.kxb"), "--seed"}, 2},
+        {{"gen", "5", path("x.kxb"), "--seed", "x"}, 2},
+        {{"gen", "5", path("no/folder/x.kxb")}, 1},
+        {{"dump"}, 2},
+        {{"dump", "a", "b"}, 2},
+        {{"check"}, 2},
     };
-    for (const auto& args : cases) {
+    for (const auto& [args, status] : cases) {
         const Result r = kx(args);
         std::string what;
         for (const auto& a : args)
             what += a + " ";
-        EXPECT_EQ(r.code, 1) << what;
-        if (!args.empty()) {
-            EXPECT_EQ(lines(r.err), 1) << what << r.err;
-        }
-        EXPECT_EQ(r.err.rfind("kxtool: ", 0) == 0 || args.empty(), true) << what;
+        EXPECT_EQ(r.code, status) << what;
+        EXPECT_EQ(lines(r.err), 1) << what << r.err;
+        EXPECT_EQ(r.err.rfind("kxtool: ", 0), 0u) << what;
+        EXPECT_EQ(r.out, "") << what;
     }
+    const Result none = kx({});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.err.find("usage: kxtool COMMAND"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_dir / "x.kxb"));
     const Result help = kx({"help"});
     EXPECT_EQ(help.code, 0);
     for (const char* c : {"gen", "dump", "check"})
-        EXPECT_NE(help.out.find(std::string("kxtool ") + c), std::string::npos);
+        EXPECT_NE(help.out.find(std::string("  ") + c + " "), std::string::npos);
 }
 
 TEST_F(KxtoolTest, DumpWritesBothTablesAsCsv) {
@@ -310,7 +312,7 @@ TEST_F(KxtoolTest, TheBinaryReportsThroughExitCodeAndStderr) {
     EXPECT_EQ(readBytes(m_dir / "out.csv"), "");
     EXPECT_EQ(lines(readBytes(m_dir / "err.txt")), 1);
     EXPECT_EQ(sh(bin + " check " + path("b.kxb") + " > /dev/null"), 1);
-    EXPECT_EQ(sh(bin + " > /dev/null 2>&1"), 1);
+    EXPECT_EQ(sh(bin + " > /dev/null 2>&1"), 2);
 }
 
 // gen refuses a library another program holds locked, naming the holder, and
@@ -337,7 +339,7 @@ TEST_F(KxtoolTest, GenRefusesALockedLibrary) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no lock, 4: exit code, 5: holder, 6: lines";
     EXPECT_EQ(readBytes(m_dir / "l.kxb"), before);
     // The holder has ended: its lock goes with it.
-    EXPECT_EQ(kx({"gen", "9", path("l.kxb")}).code, 0);
+    EXPECT_EQ(kx({"gen", "9", path("l.kxb"), "--force"}).code, 0);
     EXPECT_NE(readBytes(m_dir / "l.kxb"), before);
 }
 
@@ -360,4 +362,82 @@ TEST_F(KxtoolTest, AFifoInPlaceOfAFileIsRefusedAtOnce) {
         fs::remove(m_dir / odd);
         writeBytes(m_dir / odd, keep);
     }
+}
+
+// gen over an existing library (either file of it) refuses and leaves both files
+// as they were; --force replaces the library.
+TEST_F(KxtoolTest, GenReplacesAnExistingLibraryOnlyWithForce) {
+    ASSERT_EQ(kx({"gen", "20", path("old.kxb"), "--seed", "7"}).code, 0);
+    const std::string works = readBytes(m_dir / "old.kxb");
+    const std::string shelves = readBytes(m_dir / "old.kxr");
+
+    const Result refused = kx({"gen", "5", path("old.kxb")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "kxtool: " + path("old.kxb") + " exists; --force replaces the library\n");
+    EXPECT_EQ(readBytes(m_dir / "old.kxb"), works);
+    EXPECT_EQ(readBytes(m_dir / "old.kxr"), shelves);
+
+    // A shelves file alone (in another letter case) is a library too.
+    fs::copy_file(m_dir / "old.kxr", m_dir / "LONE.KXR");
+    EXPECT_EQ(kx({"gen", "5", path("lone.kxb")}).code, 1);
+    EXPECT_FALSE(fs::exists(m_dir / "lone.kxb"));
+    EXPECT_EQ(readBytes(m_dir / "LONE.KXR"), shelves);
+
+    const Result forced = kx({"gen", "5", path("old.kxb"), "--force"});
+    ASSERT_EQ(forced.code, 0) << forced.err;
+    EXPECT_NE(kx({"check", path("old.kxb")}).out.find("valid (5 works, 6 shelves)"),
+              std::string::npos);
+}
+
+// Output that cannot be written is a failure for every command: exit 1 and one
+// line on stderr saying so, also after the command itself did its work.
+TEST_F(KxtoolTest, EveryCommandFailsWhenItsOutputCannotBeWritten) {
+    const std::string bin = KXTOOL_BINARY;
+    ASSERT_EQ(kx({"gen", "30", path("lib.kxb")}).code, 0);
+    writeBytes(m_dir / "lib.csv", kx({"dump", path("lib.kxb")}).out);
+    const std::vector<std::string> commands = {
+        "check " + path("lib.kxb"),
+        "gen 5 " + path("new.kxb"),
+        "import " + path("lib.csv") + " " + path("imported.kxb"),
+        "dump " + path("lib.kxb"),
+        "search " + path("lib.kxb"),
+        "list " + path("lib.kxb") + " autoren",
+        "help",
+        "dump --help",
+        "--version",
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const bool writes = command.rfind("gen", 0) == 0 || command.rfind("import", 0) == 0;
+        if (!writes) {
+            ASSERT_EQ(std::system((bin + " " + command + " > /dev/null").c_str()), 0)
+                << "runs with a working output";
+        }
+        const int status =
+            std::system((bin + " " + command + " > /dev/full 2> " + path("err.txt")).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string err = readBytes(m_dir / "err.txt");
+        EXPECT_EQ(lines(err), 1) << err;
+        EXPECT_EQ(err.rfind("kxtool: the output cannot be written", 0), 0u) << err;
+    }
+    // gen and import did their work before the report could not be printed.
+    EXPECT_EQ(kx({"check", path("new.kxb")}).code, 0);
+    EXPECT_EQ(kx({"check", path("imported.kxb")}).code, 0);
+}
+
+// An error that escapes a command ends it with one line and exit 1, not an abort.
+TEST_F(KxtoolTest, AnEscapedErrorGivesOneLineAndExit1) {
+    struct Throwing : std::streambuf {
+        int overflow(int) override { throw std::runtime_error("the disk is on fire\x1B[2J"); }
+    } buffer;
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    kxtool::Io io{out, err};
+    ASSERT_EQ(kx({"gen", "3", path("t.kxb")}).code, 0);
+    EXPECT_EQ(kxtool::run({"list", path("t.kxb"), "titel"}, io), 1);
+    EXPECT_EQ(err.str(), "kxtool: the disk is on fire\\x1B[2J\n");
 }

@@ -1,4 +1,5 @@
 // kxtool check: lists every problem of a library pair; exit 0 only when sound.
+#include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
@@ -73,11 +74,9 @@ bool splitSignatur(std::string_view sig, std::string& code, int& number) {
 
 } // namespace
 
-int runCheck(const Args& args, Io& io) {
-    if (args.size() != 1)
-        return usage(io, "check");
+int runCheck(const CommandLine& line, Io& io) {
     katalox::PosixFileSystem fs;
-    return checkPair(args[0], fs, io);
+    return checkPair(line.operand(0), fs, io);
 }
 
 int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) {
@@ -162,5 +161,18 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
            << shelves.image.entries.size() << " shelves)\n";
     return 0;
 }
+
+extern const Command checkCommand;
+const Command checkCommand{
+    "check",
+    "LIB.KXB",
+    "check a library; exit 0 only when it is sound",
+    "Checks the works file and its shelves file and prints one line per problem,\n"
+    "then their count, or \"valid\" with the numbers of works and shelves.",
+    {},
+    1,
+    1,
+    runCheck,
+};
 
 } // namespace kxtool

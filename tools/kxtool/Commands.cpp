@@ -1,28 +1,20 @@
 #include "tools/kxtool/Command.h"
 
+#include <array>
+
 namespace kxtool {
 
-int runGen(const Args& args, Io& io);
-int runDump(const Args& args, Io& io);
-int runCheck(const Args& args, Io& io);
-int runSearch(const Args& args, Io& io);
-int runList(const Args& args, Io& io);
-int runImport(const Args& args, Io& io);
+// Each defined in its <Name>Command.cpp, beside the function that runs it.
+extern const Command genCommand;
+extern const Command dumpCommand;
+extern const Command checkCommand;
+extern const Command searchCommand;
+extern const Command listCommand;
+extern const Command importCommand;
 
-const std::vector<Command>& commands() {
-    static const std::vector<Command> table = {
-        {"gen", "gen N OUT.KXB [--seed S] [--shelves K]", runGen},
-        {"dump", "dump LIB.KXB", runDump},
-        {"check", "check LIB.KXB", runCheck},
-        {"search",
-         "search LIB.KXB [--autor1 T] [--autor2 T] [--titelwort T] [--schlagwort1 T]"
-         " [--schlagwort2 T] [--jahr T] [--herausgeber T] [--signatur T] [--regal NAME]",
-         runSearch},
-        {"list", "list LIB.KXB autoren|titel|verlag|schlagworte|herausgeber|regale", runList},
-        {"import",
-         "import IN.csv LIB.KXB [--add] [--force] [--encoding utf-8|windows-1252]"
-         " [--delimiter ,|;]",
-         runImport},
+std::span<const Command* const> commands() {
+    static const std::array<const Command*, 6> table = {
+        &genCommand, &dumpCommand, &checkCommand, &searchCommand, &listCommand, &importCommand,
     };
     return table;
 }

@@ -20,6 +20,15 @@ using namespace katalox;
 constexpr const char* kRegal = "Regal";
 constexpr std::array<const char*, 3> kShelfColumns = {"Name", "Kurzbezeichnung", "LetzteNummer"};
 
+// A byte-order mark of UTF-16, or a first character with one zero byte of two
+// (a header row begins with a letter, never with a zero byte).
+bool looksLikeUtf16(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return false;
+    const std::string_view start = bytes.substr(0, 2);
+    return start == "\xFF\xFE" || start == "\xFE\xFF" || ((start[0] == '\0') != (start[1] == '\0'));
+}
+
 } // namespace
 
 // Which column of a header row holds which of the known names.
@@ -58,10 +67,14 @@ std::string CsvImport::format(const Error& e) {
 
 std::optional<std::string> CsvImport::decode(const CsvTable::Field& field,
                                              const std::string& column) {
-    if (m_encoding == TextEncoding::Windows1252)
-        return field.text;
+    std::optional<std::string> text;
     Utf8Refusal refusal;
-    std::optional<std::string> text = fromUtf8(field.text, refusal);
+    if (m_encoding == TextEncoding::Windows1252)
+        text = field.text;
+    else
+        text = fromUtf8(field.text, refusal);
+    if (text && m_options.spreadsheet && text->starts_with('\''))
+        text->erase(0, 1);
     if (!text) {
         error(field.line, column,
               refusal.invalid ? "bytes that are not UTF-8 (for a Windows-1252 file give --encoding "
@@ -88,7 +101,8 @@ bool matchHeader(const CsvTable::Record& row, const std::vector<std::string>& kn
         list += (list.empty() ? "" : ", ") + k;
     for (std::size_t c = 0; c < row.fields.size(); ++c) {
         const std::string& raw = row.fields[c].text;
-        std::string name = encoding == TextEncoding::Utf8 ? raw : toUtf8(raw);
+        // Printed in messages: control bytes escaped, a long name cut.
+        std::string name = printable(encoding == TextEncoding::Utf8 ? raw : toUtf8(raw));
         if (name.empty())
             name = "column " + std::to_string(c + 1);
         header.push_back(name);
@@ -307,6 +321,13 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
     m_errors.clear();
     m_errorCount = 0;
     m_worksAdded = 0;
+    // Read as bytes, every column of such a file would be unknown: say it once.
+    if (looksLikeUtf16(bytes)) {
+        error(1, "",
+              "the file is UTF-16 text, which import does not read; save the table as CSV in "
+              "UTF-8 or Windows-1252");
+        return false;
+    }
     m_encoding = m_options.encoding.value_or(detectEncoding(bytes));
     if (m_encoding == TextEncoding::Utf8)
         bytes = withoutByteOrderMark(bytes);

@@ -28,6 +28,9 @@ public:
         Mode mode = Mode::NewLibrary;
         std::optional<TextEncoding> encoding; // detected when not given
         std::optional<char> delimiter;        // detected when not given
+        // A cell that begins with ' loses it: dump --spreadsheet puts it before
+        // every cell that a spreadsheet would take for a formula (and before a ').
+        bool spreadsheet = false;
     };
     struct Error {
         int line = 0;

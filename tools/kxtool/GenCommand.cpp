@@ -1,5 +1,6 @@
 // kxtool gen: a library of German-looking works, made through the program's
 // own path (assignSignatur, storeWork) and saved as a pair.
+#include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
@@ -259,42 +260,44 @@ std::string freeCode(const katalox::ShelfList& shelves, int& next) {
     }
 }
 
+constexpr Option kOptions[] = {
+    {"seed", "S",
+     "the seed of the generated texts (default 1): the same seed gives the same bytes"},
+    {"shelves", "K", "the number of shelves, 0 to 676 (default 6)"},
+    {"force", "", "replace an existing library"},
+};
+
 } // namespace
 
-int runGen(const Args& args, Io& io) {
+int runGen(const CommandLine& line, Io& io) {
     using namespace katalox;
     std::uint64_t seed = 1;
     int shelfCount = 6;
-    std::vector<std::string> plain;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seed" || args[i] == "--shelves") {
-            if (i + 1 == args.size())
-                return usage(io, "gen");
-            const auto value = args[i] == "--seed" ? parseNumber(args[i + 1], 0, INT64_MAX)
-                                                   : parseNumber(args[i + 1], 0, kMaxGenShelves);
-            if (!value)
-                return fail(io, args[i] == "--seed" ? "--seed needs a whole number"
-                                                    : "--shelves needs a number from 0 to " +
-                                                          std::to_string(kMaxGenShelves));
-            if (args[i] == "--seed")
-                seed = static_cast<std::uint64_t>(*value);
-            else
-                shelfCount = static_cast<int>(*value);
-            ++i;
-        } else {
-            plain.push_back(args[i]);
-        }
+    if (const std::string* text = line.value("seed")) {
+        const auto value = parseNumber(*text, 0, INT64_MAX);
+        if (!value)
+            return wrongUsage(io, "gen",
+                              "--seed needs a whole number, not \"" + printable(*text) + "\"");
+        seed = static_cast<std::uint64_t>(*value);
     }
-    if (plain.size() != 2)
-        return usage(io, "gen");
-    const auto n = parseNumber(plain[0], 0, Catalogue::kMaxWorks);
+    if (const std::string* text = line.value("shelves")) {
+        const auto value = parseNumber(*text, 0, kMaxGenShelves);
+        if (!value)
+            return wrongUsage(io, "gen",
+                              "--shelves needs a number from 0 to " +
+                                  std::to_string(kMaxGenShelves) + ", not \"" + printable(*text) +
+                                  "\"");
+        shelfCount = static_cast<int>(*value);
+    }
+    const auto n = parseNumber(line.operand(0), 0, Catalogue::kMaxWorks);
     if (!n)
-        return fail(io, "N must be a number from 0 to " + std::to_string(Catalogue::kMaxWorks) +
-                            ", not \"" + plain[0] + "\"");
+        return wrongUsage(io, "gen",
+                          "N must be a number from 0 to " + std::to_string(Catalogue::kMaxWorks) +
+                              ", not \"" + printable(line.operand(0)) + "\"");
     const int works = static_cast<int>(*n);
     if (works > 0 && shelfCount == 0)
-        return fail(io, "works need at least one shelf (--shelves)");
-    const std::string& out = plain[1];
+        return wrongUsage(io, "gen", "works need at least one shelf (--shelves)");
+    const std::string& out = line.operand(1);
 
     Random rnd(seed);
     Library library;
@@ -326,11 +329,16 @@ int runGen(const Args& args, Io& io) {
     }
 
     PosixFileSystem fs;
+    // Held from before the files are looked at until they are saved.
+    const LibraryLock lock = LibraryLock::take(out, fs);
+    if (lock.state() == LibraryLock::State::Busy)
+        return inUse(io, out, lock.holder());
+    if (!line.has("force") && refuseExistingLibrary(out, fs, io))
+        return kExitFailure;
     const std::string shelvesPath = shelvesFileNameFor(out);
-    const LibrarySaveResult saved = saveLibraryFiles(library, out, shelvesPath, fs);
+    const LibrarySaveResult saved = saveLibraryFiles(library, out, shelvesPath, fs, &lock);
     if (saved.locked)
-        return fail(io, out + ": the library is in use by another program" +
-                            holderText(saved.holder) + "; nothing was written");
+        return inUse(io, out, saved.holder);
     if (!saved)
         return fail(io, (saved.failed == LibraryFile::Shelves ? shelvesPath : out) +
                             ": cannot be written");
@@ -338,5 +346,19 @@ int runGen(const Args& args, Io& io) {
            << shelvesPath << ": " << library.shelves.shelfCount() << " shelves\n";
     return 0;
 }
+
+extern const Command genCommand;
+const Command genCommand{
+    "gen",
+    "N OUT.KXB",
+    "make a library of generated works",
+    "Makes a library of N generated works (0 to 16379) on K shelves the way the\n"
+    "program does and saves it as OUT.KXB and its shelves file. An existing\n"
+    "library is replaced only with --force.",
+    kOptions,
+    2,
+    2,
+    runGen,
+};
 
 } // namespace kxtool

@@ -1,4 +1,5 @@
 // kxtool import: a library from the CSV of dump, or works added from a table.
+#include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
@@ -12,48 +13,29 @@ namespace {
 // Far above the CSV of a full catalogue (about 10 MB in UTF-8).
 constexpr std::size_t kMaxCsvSize = 256u << 20;
 
-int inUse(Io& io, const std::string& worksPath, const katalox::LockHolder& holder) {
-    return fail(io, worksPath + ": the library is in use by another program" + holderText(holder) +
-                        "; nothing was written");
-}
+constexpr Option kOptions[] = {
+    {"add", "", "add the works of a table to an existing library"},
+    {"force", "", "replace an existing library"},
+    {"encoding", "E", "the encoding of the CSV: utf-8 or windows-1252 (default: from the bytes)"},
+    {"delimiter", "D", "the delimiter of the CSV: , or ; (default: from the header row)"},
+    {"spreadsheet", "", "take off the ' that dump --spreadsheet puts before a cell"},
+};
 
 } // namespace
 
-int runImport(const Args& args, Io& io) {
+int runImport(const CommandLine& line, Io& io) {
     CsvImport::Options options;
-    bool force = false;
-    std::vector<std::string> plain;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--add") {
-            options.mode = CsvImport::Mode::AddWorks;
-        } else if (a == "--force") {
-            force = true;
-        } else if (a == "--encoding" || a == "--delimiter") {
-            if (i + 1 == args.size())
-                return usage(io, "import");
-            const std::string& value = args[++i];
-            if (a == "--encoding" && (value == "utf-8" || value == "UTF-8"))
-                options.encoding = TextEncoding::Utf8;
-            else if (a == "--encoding" && (value == "windows-1252" || value == "cp1252"))
-                options.encoding = TextEncoding::Windows1252;
-            else if (a == "--delimiter" && (value == "," || value == ";"))
-                options.delimiter = value[0];
-            else
-                return fail(io,
-                            a == "--encoding"
-                                ? "--encoding takes utf-8 or windows-1252, not \"" + value + "\""
-                                : "--delimiter takes , or ;, not \"" + value + "\"");
-        } else {
-            plain.push_back(a);
-        }
-    }
-    if (plain.size() != 2)
-        return usage(io, "import");
+    if (line.has("add"))
+        options.mode = CsvImport::Mode::AddWorks;
+    const bool force = line.has("force");
+    options.spreadsheet = line.has("spreadsheet");
     if (force && options.mode == CsvImport::Mode::AddWorks)
-        return fail(io, "--force replaces a library; --add adds to one: give only one of them");
+        return wrongUsage(io, "import",
+                          "--force replaces a library; --add adds to one: give only one of them");
+    if (!readCsvFormat(line, "import", options.encoding, options.delimiter, io))
+        return kExitUsage;
     katalox::PosixFileSystem fs;
-    return importPair(plain[0], plain[1], options, force, fs, io);
+    return importPair(line.operand(0), line.operand(1), options, force, fs, io);
 }
 
 int importPair(const std::string& csvPath, const std::string& worksPath,
@@ -65,12 +47,9 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     const LibraryLock lock = LibraryLock::take(worksPath, fs);
     if (lock.state() == LibraryLock::State::Busy)
         return inUse(io, worksPath, lock.holder());
+    if (!adding && !force && refuseExistingLibrary(worksPath, fs, io))
+        return kExitFailure;
     const std::string shelvesPath = locateShelvesFile(worksPath, fs);
-    if (!adding && !force) {
-        for (const std::string& path : {worksPath, shelvesPath})
-            if (fs.isFile(path))
-                return fail(io, path + " exists; --force replaces the library");
-    }
 
     FileBytes bytes;
     switch (fs.readFile(csvPath, kMaxCsvSize, bytes)) {
@@ -117,5 +96,20 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
                << count(library.shelves.shelfCount(), "shelf", "shelves") << '\n';
     return 0;
 }
+
+extern const Command importCommand;
+const Command importCommand{
+    "import",
+    "IN.csv LIB.KXB",
+    "make a library of a CSV, or add the works of a table to one",
+    "Without --add, makes a new library of the CSV that dump writes (an existing\n"
+    "library is replaced only with --force). With --add, adds the works of a table\n"
+    "(one header row naming the columns) to an existing library. Any error, and\n"
+    "nothing is written.",
+    kOptions,
+    2,
+    2,
+    runImport,
+};
 
 } // namespace kxtool

@@ -1,4 +1,5 @@
 // kxtool list: one index list of the library, one entry per line.
+#include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/Indexliste.h"
@@ -24,16 +25,19 @@ constexpr std::array<std::pair<std::string_view, Listenart>, 6> kKinds = {{
 
 } // namespace
 
-int runList(const Args& args, Io& io) {
-    if (args.size() != 2)
-        return usage(io, "list");
+int runList(const CommandLine& line, Io& io) {
     for (const auto& [name, kind] : kKinds) {
-        if (args[1] == name) {
+        if (line.operand(1) == name) {
             katalox::PosixFileSystem fs;
-            return listPair(args[0], kind, fs, io);
+            return listPair(line.operand(0), kind, fs, io);
         }
     }
-    return usage(io, "list");
+    std::string names;
+    for (const auto& [name, kind] : kKinds)
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    return wrongUsage(io, "list",
+                      "no list is called \"" + printable(line.operand(1)) + "\"; the lists are " +
+                          names);
 }
 
 int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::FileSystem& fs,
@@ -50,5 +54,18 @@ int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::Fil
     }
     return output.finish();
 }
+
+extern const Command listCommand;
+const Command listCommand{
+    "list",
+    "LIB.KXB KIND",
+    "print an index list of a library",
+    "Prints the index list KIND (autoren, titel, verlag, schlagworte, herausgeber or\n"
+    "regale), one entry per line, in the program's order.",
+    {},
+    2,
+    2,
+    runList,
+};
 
 } // namespace kxtool

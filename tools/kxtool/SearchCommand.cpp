@@ -1,5 +1,6 @@
 // kxtool search: the works that satisfy the given criteria, as the search
 // dialog finds them, one line each: catalogue position, tab, result line.
+#include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
@@ -22,63 +23,72 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-struct CriterionOption {
-    const char* option;
+// The criteria in the order of the search dialog; kCriteria[i] belongs to kOptions[i].
+constexpr Option kOptions[] = {
+    {"autor1", "T", "an author"},
+    {"autor2", "T", "another author"},
+    {"titelwort", "T", "a word of the title"},
+    {"schlagwort1", "T", "a keyword"},
+    {"schlagwort2", "T", "another keyword"},
+    {"jahr", "T", "the year"},
+    {"herausgeber", "T", "an editor"},
+    {"signatur", "T", "the call number"},
+    {"regal", "NAME", "the name of the shelf"},
+};
+
+struct CriterionRule {
     std::size_t longest; // the search dialog takes no more characters
     bool trimmed;        // the dialog trims every criterion but the shelf name
     void (*set)(Suchattribute&, std::string_view);
 };
 
-constexpr std::array<CriterionOption, 9> kOptions = {{
-    {"--autor1", criterionLimit(Criterion::Autor1), true,
+constexpr std::array<CriterionRule, 9> kCriteria = {{
+    {criterionLimit(Criterion::Autor1), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Autor1, t); }},
-    {"--autor2", criterionLimit(Criterion::Autor2), true,
+    {criterionLimit(Criterion::Autor2), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Autor2, t); }},
-    {"--titelwort", criterionLimit(Criterion::Titelwort), true,
+    {criterionLimit(Criterion::Titelwort), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Titelwort, t); }},
-    {"--schlagwort1", criterionLimit(Criterion::Schlagwort1), true,
+    {criterionLimit(Criterion::Schlagwort1), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Schlagwort1, t); }},
-    {"--schlagwort2", criterionLimit(Criterion::Schlagwort2), true,
+    {criterionLimit(Criterion::Schlagwort2), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Schlagwort2, t); }},
-    {"--jahr", criterionLimit(Criterion::Jahr), true,
+    {criterionLimit(Criterion::Jahr), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Jahr, t); }},
-    {"--herausgeber", criterionLimit(Criterion::Herausgeber), true,
+    {criterionLimit(Criterion::Herausgeber), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Herausgeber, t); }},
-    {"--signatur", criterionLimit(Criterion::Signatur), true,
+    {criterionLimit(Criterion::Signatur), true,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Signatur, t); }},
-    {"--regal", criterionLimit(Criterion::Regal), false,
+    {criterionLimit(Criterion::Regal), false,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Regal, t); }},
 }};
+static_assert(std::size(kOptions) == kCriteria.size());
 
 } // namespace
 
-int runSearch(const Args& args, Io& io) {
-    if (args.empty() || args.size() % 2 == 0)
-        return usage(io, "search");
+int runSearch(const CommandLine& line, Io& io) {
     Suchattribute criteria;
     criteria.clear();
-    for (std::size_t i = 1; i < args.size(); i += 2) {
-        const CriterionOption* option = nullptr;
-        for (const CriterionOption& o : kOptions)
-            if (args[i] == o.option)
-                option = &o;
-        if (!option)
-            return usage(io, "search");
-        const std::optional<std::string> text = fromUtf8(args[i + 1]);
-        if (!text) {
-            fail(io, args[i] + ": \"" + args[i + 1] +
-                         "\" holds a character that Windows-1252 "
-                         "cannot hold");
-            return 2;
-        }
-        const std::string_view value = option->trimmed ? trimBlanks(*text) : *text;
-        if (value.size() > option->longest)
-            return fail(io, args[i] + ": longer than " + std::to_string(option->longest) +
-                                " characters");
-        option->set(criteria, value);
+    for (std::size_t i = 0; i < kCriteria.size(); ++i) {
+        const std::string* given = line.value(kOptions[i].name);
+        if (!given)
+            continue;
+        const std::string option = "--" + std::string(kOptions[i].name);
+        const std::optional<std::string> text = fromUtf8(*given);
+        if (!text)
+            return wrongUsage(io, "search",
+                              option + ": \"" + printable(*given) +
+                                  "\" holds a character that Windows-1252 cannot hold");
+        const CriterionRule& rule = kCriteria[i];
+        const std::string_view value = rule.trimmed ? trimBlanks(*text) : *text;
+        if (value.size() > rule.longest)
+            return wrongUsage(io, "search",
+                              option + ": longer than " + std::to_string(rule.longest) +
+                                  " characters");
+        rule.set(criteria, value);
     }
     katalox::PosixFileSystem fs;
-    return searchPair(args[0], criteria, fs, io);
+    return searchPair(line.operand(0), criteria, fs, io);
 }
 
 int searchPair(const std::string& worksPath, const katalox::Suchattribute& criteria,
@@ -102,5 +112,19 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
     }
     return output.finish();
 }
+
+extern const Command searchCommand;
+const Command searchCommand{
+    "search",
+    "LIB.KXB",
+    "find works as the search dialog does",
+    "Finds the works that satisfy every given criterion, as the program's search\n"
+    "dialog does, and prints one line per work: its catalogue position (0 for the\n"
+    "first), a tab and the result line. No criterion finds every work.",
+    kOptions,
+    1,
+    1,
+    runSearch,
+};
 
 } // namespace kxtool

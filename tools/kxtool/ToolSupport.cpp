@@ -1,5 +1,7 @@
 #include "tools/kxtool/ToolSupport.h"
 
+#include "tools/kxtool/CommandLine.h"
+
 #include "core/LibraryFiles.h"
 #include "core/PairSnapshot.h"
 
@@ -12,11 +14,11 @@ int fail(Io& io, const std::string& message) {
     return 1;
 }
 
-int usage(Io& io, const char* commandName) {
-    for (const Command& c : commands())
-        if (std::string_view(c.name) == commandName)
-            return fail(io, std::string("usage: kxtool ") + c.usage);
-    return fail(io, "usage");
+int wrongUsage(Io& io, std::string_view commandName, const std::string& message) {
+    const std::string name(commandName);
+    io.err << "kxtool: " << name << ": " << message << " (kxtool help " << name
+           << " shows the usage)\n";
+    return kExitUsage;
 }
 
 std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min, std::int64_t max) {
@@ -33,13 +35,40 @@ std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min,
     return value;
 }
 
-std::string csvRecord(const std::vector<std::string>& fields) {
+bool readCsvFormat(const CommandLine& line, std::string_view command,
+                   std::optional<TextEncoding>& encoding, std::optional<char>& delimiter, Io& io) {
+    if (const std::string* value = line.value("encoding")) {
+        if (*value == "utf-8" || *value == "UTF-8") {
+            encoding = TextEncoding::Utf8;
+        } else if (*value == "windows-1252" || *value == "cp1252") {
+            encoding = TextEncoding::Windows1252;
+        } else {
+            wrongUsage(io, command,
+                       "--encoding takes utf-8 or windows-1252, not \"" + printable(*value) + "\"");
+            return false;
+        }
+    }
+    if (const std::string* value = line.value("delimiter")) {
+        if (*value != "," && *value != ";") {
+            wrongUsage(io, command, "--delimiter takes , or ;, not \"" + printable(*value) + "\"");
+            return false;
+        }
+        delimiter = (*value)[0];
+    }
+    return true;
+}
+
+std::string csvRecord(const std::vector<std::string>& fields, const CsvFormat& format) {
+    const char specials[] = {format.delimiter, '"', '\r', '\n', '\0'};
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            out.push_back(',');
-        const std::string text = toUtf8(fields[i]);
-        if (text.find_first_of(",\"\r\n") == std::string::npos) {
+            out.push_back(format.delimiter);
+        std::string text = format.encoding == TextEncoding::Utf8 ? toUtf8(fields[i]) : fields[i];
+        if (format.protectFormulas && !text.empty() &&
+            std::string_view("=+-@'").find(text[0]) != std::string_view::npos)
+            text.insert(0, 1, '\'');
+        if (text.find_first_of(specials) == std::string::npos) {
             out += text;
             continue;
         }
@@ -58,9 +87,8 @@ std::string csvRecord(const std::vector<std::string>& fields) {
 int writeOutput(Io& io, const std::string& text) {
     io.out << text;
     io.out.flush();
-    if (!io.out)
-        return fail(io, "cannot write the output");
-    return 0;
+    // run() reports output that could not be written, for every command alike.
+    return io.out ? kExitSuccess : kExitFailure;
 }
 
 namespace {
@@ -113,6 +141,20 @@ std::string holderText(const katalox::LockHolder& holder) {
     if (!holder.host.empty())
         text += (holder.pid != 0 ? " on " : "host ") + holder.host;
     return text + ")";
+}
+
+int inUse(Io& io, const std::string& worksPath, const katalox::LockHolder& holder) {
+    return fail(io, worksPath + ": the library is in use by another program" + holderText(holder) +
+                        "; nothing was written");
+}
+
+bool refuseExistingLibrary(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {
+    for (const std::string& path : {worksPath, katalox::locateShelvesFile(worksPath, fs)})
+        if (fs.isFile(path)) {
+            fail(io, path + " exists; --force replaces the library");
+            return true;
+        }
+    return false;
 }
 
 } // namespace kxtool

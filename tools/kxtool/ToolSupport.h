@@ -19,15 +19,17 @@
 
 namespace kxtool {
 
-// Prints "kxtool: <message>" as one line on stderr; returns exit code 1.
+// Prints "kxtool: <message>" as one line on stderr; returns kExitFailure.
 int fail(Io& io, const std::string& message);
-// Prints "kxtool: usage: kxtool <usage of the command>"; returns 1.
-int usage(Io& io, const char* commandName);
+// Prints "kxtool: COMMAND: <message> (kxtool help COMMAND ...)" as one line on
+// stderr; returns kExitUsage.
+int wrongUsage(Io& io, std::string_view commandName, const std::string& message);
 
 // A whole decimal number within [min, max], nothing else in the text.
 std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t min, std::int64_t max);
 
-// Writes a command's whole output to stdout; 0, or 1 when it cannot be written.
+// Writes a command's whole output to stdout; 0, or 1 when it cannot be written
+// (run() reports that).
 int writeOutput(Io& io, const std::string& text);
 
 // A command's output of many lines, handed to stdout a block at a time: one
@@ -46,9 +48,26 @@ private:
     std::string m_text;
 };
 
-// One CSV record (RFC 4180: fields with a comma, quote, CR or LF are quoted,
-// quotes doubled; the record ends with CR LF). Texts are converted to UTF-8.
-std::string csvRecord(const std::vector<std::string>& fields);
+// The values of --encoding (utf-8, windows-1252) and --delimiter (, or ;)
+// into `encoding` and `delimiter`, when given. False after reporting a value
+// they do not take as wrong usage of `command`.
+bool readCsvFormat(const CommandLine& line, std::string_view command,
+                   std::optional<TextEncoding>& encoding, std::optional<char>& delimiter, Io& io);
+
+// How dump writes its CSV.
+struct CsvFormat {
+    char delimiter = ',';
+    TextEncoding encoding = TextEncoding::Utf8;
+    // A cell that begins with = + - @ (or ') gets a leading ', so that a
+    // spreadsheet shows it as text instead of computing a formula;
+    // import --spreadsheet takes it off again.
+    bool protectFormulas = false;
+};
+
+// One CSV record (RFC 4180: fields with the delimiter, a quote, CR or LF are
+// quoted, quotes doubled; the record ends with CR LF). Texts are in Windows-1252
+// and written in the format's encoding.
+std::string csvRecord(const std::vector<std::string>& fields, const CsvFormat& format = {});
 
 // Reads the works file and its shelves file into `library`, both of one save
 // (PairSnapshot: a save cut short by a crash is rolled back first, a save
@@ -59,9 +78,15 @@ bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
 
 // " (process PID on HOST)" for the holder of a library's lock; empty when unknown.
 std::string holderText(const katalox::LockHolder& holder);
+// Reports that another program holds the library's lock; returns kExitFailure.
+int inUse(Io& io, const std::string& worksPath, const katalox::LockHolder& holder);
+// True, after reporting it, when the works file or its shelves file exists:
+// only --force replaces a library.
+bool refuseExistingLibrary(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
 
 // The work of `dump` and `check` on a pair reached through `fs`.
-int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
+int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io,
+             const CsvFormat& format = {});
 int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
 // The work of `search` and `list`: criteria and texts in Windows-1252, output in UTF-8.
 int searchPair(const std::string& worksPath, const katalox::Suchattribute& criteria,

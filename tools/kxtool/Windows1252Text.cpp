@@ -5,6 +5,8 @@
 namespace kxtool {
 namespace {
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -95,7 +97,6 @@ std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal)
 }
 
 std::string describeCharacter(char32_t c) {
-    static const char* const kHex = "0123456789ABCDEF";
     std::string number = "U+";
     const int digits = c > 0xFFFF ? (c > 0xFFFFF ? 6 : 5) : 4;
     for (int d = digits - 1; d >= 0; --d)
@@ -105,6 +106,39 @@ std::string describeCharacter(char32_t c) {
     std::string text;
     appendUtf8(text, c);
     return "\"" + text + "\" (" + number + ")";
+}
+
+std::string printable(std::string_view utf8, std::size_t maxCharacters) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        if (characters == maxCharacters) {
+            out += "\xE2\x80\xA6"; // …
+            break;
+        }
+        ++characters;
+        char32_t c = 0;
+        const std::size_t length = decodeUtf8(utf8, at, c);
+        if (length == 0 || c < 0x20 || c == 0x7F) {
+            const auto byte = static_cast<unsigned char>(utf8[at]);
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+            ++at;
+            continue;
+        }
+        if (c >= 0x80 && c <= 0x9F) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out.append(utf8.substr(at, length));
+        }
+        at += length;
+    }
+    return out;
 }
 
 } // namespace kxtool

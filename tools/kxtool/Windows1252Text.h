@@ -36,4 +36,10 @@ std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& c);
 // e.g. "ł" (U+0142); control characters by their code point alone.
 std::string describeCharacter(char32_t c);
 
+// A text from a file or the command line made safe to print on a terminal, in
+// UTF-8: control characters and bytes that are not UTF-8 written as \xNN (C1
+// controls as \u0080 to \u009F), a backslash doubled, and a text longer than
+// `maxCharacters` cut there with "…".
+std::string printable(std::string_view utf8, std::size_t maxCharacters = 64);
+
 } // namespace kxtool
