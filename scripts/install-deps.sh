@@ -10,6 +10,7 @@ packages=(
     fonts-liberation xvfb xauth poppler-utils
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
     desktop-file-utils shared-mime-info
+    man-db
 )
 
 SUDO=""
