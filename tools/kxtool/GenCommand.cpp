@@ -270,6 +270,11 @@ constexpr Option kOptions[] = {
 } // namespace
 
 int runGen(const CommandLine& line, Io& io) {
+    katalox::PosixFileSystem fs;
+    return genLibrary(line, fs, io);
+}
+
+int genLibrary(const CommandLine& line, katalox::FileSystem& fs, Io& io) {
     using namespace katalox;
     std::uint64_t seed = 1;
     int shelfCount = 6;
@@ -328,7 +333,6 @@ int runGen(const CommandLine& line, Io& io) {
             return fail(io, "the catalogue refused work " + std::to_string(i + 1));
     }
 
-    PosixFileSystem fs;
     // Held from before the files are looked at until they are saved.
     const LibraryLock lock = LibraryLock::take(out, fs);
     if (lock.state() == LibraryLock::State::Busy)

@@ -93,6 +93,8 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
                katalox::FileSystem& fs, Io& io);
 int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::FileSystem& fs,
              Io& io);
+// The work of `gen`: the library is made and saved through `fs`.
+int genLibrary(const CommandLine& line, katalox::FileSystem& fs, Io& io);
 // The work of `import`: reads the CSV and saves the pair through `fs`.
 int importPair(const std::string& csvPath, const std::string& worksPath,
                const CsvImport::Options& options, bool force, katalox::FileSystem& fs, Io& io);
