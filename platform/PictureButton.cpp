@@ -2,6 +2,7 @@
 
 #include "platform/AppSetup.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -189,6 +190,16 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
     // A button without faces shows its text.
     p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace katalox

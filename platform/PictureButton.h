@@ -32,6 +32,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return and the keypad's Enter press the focused button, as Space does,
+    // instead of reaching the dialog's default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void takeWord();

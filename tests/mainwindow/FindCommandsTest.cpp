@@ -430,6 +430,69 @@ TEST_F(FindCommandsTest, ShelfListClosesAfterItsPrintChoice) {
     }
 }
 
+// A click leaves the focus on a picture button; Return or the keypad's Enter
+// then presses that button, not the dialog's OK.
+TEST_F(FindCommandsTest, EnterOnAFocusedPictureButtonPressesThatButton) {
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    const Key keys[] = {{Qt::Key_Return, Qt::NoModifier, "Return"},
+                        {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}};
+    struct Case {
+        const char* list; // the kind of list, or nullptr for the search result
+        const char* button;
+        const char* opens; // the dialog the button opens, or nullptr
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {nullptr, "301", "SUCH_ANSICHT", {}},
+        {nullptr, "201", "SUCH_DRUCK_WAHL", {"Markiertes Werk"}},
+        {"1051", "201", nullptr, {"Autoren-Liste"}},
+    };
+    for (const Case& c : cases) {
+        for (const Key& k : keys) {
+            const std::string what =
+                std::string(c.list ? "LISTEN_LISTE " : "SUCH_ERGEBNIS ") + c.button + " " + k.name;
+            rec.calls.clear();
+            ScriptedDialogs dialogs;
+            bool opened = false;
+            bool stillOpen = false;
+            const auto atButton = [&](DialogDriver& d) {
+                if (c.opens != nullptr)
+                    dialogs.expect(c.opens, [&](DialogDriver& inner) {
+                        opened = true;
+                        inner.ok();
+                    });
+                d.focus(c.button);
+                pressKey(d.find(c.button), k.key, k.modifiers);
+                stillOpen = d.dialog().isVisible();
+                if (stillOpen)
+                    d.ok();
+            };
+            if (c.list != nullptr) {
+                dialogs.expect("LISTEN_WAHL", [&](DialogDriver& d) {
+                    d.setChecked(c.list, true);
+                    d.ok();
+                });
+                dialogs.expect("LISTEN_LISTE", atButton);
+                commands.listen();
+            } else {
+                dialogs.expect("SUCH_WAHL", [](DialogDriver& d) {
+                    d.type("2041", "Mann");
+                    d.ok();
+                });
+                dialogs.expect("SUCH_ERGEBNIS", atButton);
+                commands.suchen();
+            }
+            EXPECT_TRUE(stillOpen) << what;
+            EXPECT_EQ(opened, c.opens != nullptr) << what;
+            EXPECT_EQ(titles(), c.titles) << what;
+        }
+    }
+}
+
 TEST(FindFromMainWindow, BothCommandsAreWiredAndFollowCommandEnabling) {
     MainWindow w;
     EXPECT_FALSE(w.commands().isEnabled(command::Suchen));
