@@ -3,13 +3,18 @@
 #include "platform/FieldValidators.h"
 #include "platform/MessageBox.h"
 
+#include "core/WorkRecord.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -60,17 +65,29 @@ bool FieldEdit::checkRule() {
     return false;
 }
 
-void FieldEdit::pasteFiltered() {
-    QString text = QGuiApplication::clipboard()->text();
-    if (auto* set = dynamic_cast<CharSetValidator*>(m_validator))
-        text = set->filtered(text);
-    if (!text.isEmpty() || hasSelectedText())
-        insert(text);
+namespace {
+
+// The field separator never enters a field.
+QString withoutSeparator(QString text) {
+    text.remove(QChar(kFieldSeparator));
+    return text;
+}
+
+} // namespace
+
+void FieldEdit::pasteText(const QString& text) {
+    const QString kept = withoutSeparator(text);
+    if (isReadOnly() || (kept.isEmpty() && !hasSelectedText()))
+        return;
+    m_validator->setPasting(true);
+    insert(kept); // cut at the field's length
+    m_validator->setPasting(false);
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
-    if (event == QKeySequence::Paste && !isReadOnly()) {
-        pasteFiltered();
+    // Ctrl+V, Shift+Insert and the platform's other paste keys.
+    if (event == QKeySequence::Paste) {
+        pasteText(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }
@@ -80,13 +97,47 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
 void FieldEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's menu names its paste item with Qt's own (translated) text.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
             action->disconnect();
-            connect(action, &QAction::triggered, this, &FieldEdit::pasteFiltered);
+            connect(action, &QAction::triggered, this,
+                    [this] { this->pasteText(QGuiApplication::clipboard()->text()); });
         }
     }
     menu->popup(event->globalPos());
+}
+
+void FieldEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the window system's selection.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void FieldEdit::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // Qt's line edit places the text at the drop point and moves a selection
+    // dragged within the field; it gets the text without separators.
+    QMimeData kept;
+    kept.setText(withoutSeparator(event->mimeData()->text()));
+    QDropEvent drop(event->position(), event->possibleActions(), &kept, event->buttons(),
+                    event->modifiers(), event->type());
+    drop.setDropAction(event->dropAction());
+    m_validator->setPasting(true);
+    QLineEdit::dropEvent(&drop);
+    m_validator->setPasting(false);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
 }
 
 void FieldEdit::focusOutEvent(QFocusEvent* event) {

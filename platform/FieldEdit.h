@@ -9,12 +9,14 @@ namespace katalox {
 class FieldValidator;
 
 // A single-line edit with the program's input rules: a character set (every
-// character of Windows-1252 by default) or an input picture. Characters the
-// rule refuses never get in, typed or pasted; on pasting they are dropped and
-// the rest goes in. When the focus moves on to another control (other than the
-// buttons "1" OK and "2" Cancel), a text that breaks the rule shows
-// "Invalid character in input" or "Input does not conform to picture:" with the
-// caption "Validator" and the focus comes back.
+// character of Windows-1252 by default) or an input picture. A typed
+// character the rule refuses never gets in. A paste, by any route (keys, the
+// context menu, the middle mouse button, drag and drop), keeps every character
+// but the field separator, cut at the field's length; into a picture field it
+// goes in as the picture takes it or not at all. When the focus moves on to
+// another control (other than the buttons "1" OK and "2" Cancel), a text that
+// breaks the rule shows "Invalid character in input" or "Input does not conform
+// to picture:" with the caption "Validator" and the focus comes back.
 class FieldEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,17 +38,18 @@ public:
     void setCheckOnLeave(bool check) { m_checkOnLeave = check; }
     bool checkOnLeave() const { return m_checkOnLeave; }
 
-    // Pastes the clipboard's text without the characters the rule refuses.
-    void pasteFiltered();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void install(FieldValidator* validator);
     void checkAfterLeaving();
+    // Inserts a pasted text under the paste rule.
+    void pasteText(const QString& text);
 
     FieldValidator* m_validator = nullptr;
     bool m_checkOnLeave = true;

@@ -35,6 +35,10 @@ QValidator::State CharSetValidator::validate(QString& input, int& /*pos*/) const
         m_last = input;
         return Acceptable;
     }
+    if (m_pasting) {
+        m_last = input;
+        return Acceptable;
+    }
     // The part of input that differs from the last accepted text.
     qsizetype prefix = 0;
     const qsizetype common = std::min(input.size(), m_last.size());
@@ -58,15 +62,6 @@ QString CharSetValidator::leaveMessage(const QString& text) const {
             return QString::fromLatin1(kInvalidCharacterMessage);
     }
     return {};
-}
-
-QString CharSetValidator::filtered(const QString& text) const {
-    QString kept;
-    for (QChar c : text) {
-        if (m_set.contains(c))
-            kept.append(c);
-    }
-    return kept;
 }
 
 PictureValidator::PictureValidator(QString picture, QObject* parent)

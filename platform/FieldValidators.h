@@ -25,14 +25,20 @@ public:
     void endTrust() const { m_trustNext = false; }
     // The text the field holds now, against which changes are judged.
     void setBaseline(const QString& text) const { m_last = text; }
+    // While pasting, what the paste brings in stays even where a character set
+    // would refuse it as a keystroke (the check on leaving the field reports
+    // it); the paste has taken out the field separator, character 8.
+    void setPasting(bool pasting) const { m_pasting = pasting; }
 
 protected:
     mutable bool m_trustNext = false;
+    mutable bool m_pasting = false;
     mutable QString m_last;
 };
 
 // Accepts characters of a set. Only what a change adds is judged, so a field
-// holding a file's text with foreign characters can still be edited.
+// holding a file's text with foreign characters can still be edited. A paste
+// is taken as it is.
 class CharSetValidator : public FieldValidator {
 public:
     explicit CharSetValidator(CharSet set, QObject* parent = nullptr);
@@ -41,8 +47,6 @@ public:
     QString leaveMessage(const QString& text) const override;
 
     const CharSet& charSet() const { return m_set; }
-    // The text without the characters the set refuses.
-    QString filtered(const QString& text) const;
 
 private:
     CharSet m_set;
@@ -52,7 +56,7 @@ private:
 // case, '#' takes a digit, any other character stands for itself and is
 // inserted by itself (after the letters while typing, or before a character
 // that fits the next place). A change that leaves the text no beginning of the
-// picture is refused.
+// picture is refused, typed or pasted.
 class PictureValidator : public FieldValidator {
 public:
     explicit PictureValidator(QString picture, QObject* parent = nullptr);

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,36 @@ TEST(SuchWahlDialog, IncompleteCallNumberIsCheckedOnLeavingButNotOnOk) {
     EXPECT_EQ(criterionText(dialog.criteria().Signatur), "AB-");
 }
 
+// A pasted author with a year in it stays as pasted; leaving the field
+// reports the digits and brings the focus back, and OK refuses to close.
+TEST(SuchWahlDialog, PastedCharactersOutsideTheSetStayAndAreReportedOnLeaving) {
+    const Library lib = germanLibrary();
+    const SortedTextCollection names = shelfNamesOf(lib);
+    SuchWahlDialog dialog(names, nullptr);
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    const QString invalid = QStringLiteral("Invalid character in input");
+    for (int i = 0; i < 2; ++i)
+        boxes.expect(invalid, QStringLiteral("Validator"), MessageIcon::Exclamation,
+                     MessageButtons::Ok, MessageAnswer::Ok);
+    dialogs.expect("SUCH_WAHL", [](DialogDriver& d) {
+        QApplication::setActiveWindow(&d.dialog());
+        d.focus("2041");
+        QGuiApplication::clipboard()->setText(QStringLiteral("Gro\u00DF 1999 M\u00FCller"));
+        pressKey(d.find("2041"), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.control<QLineEdit>("2041")->text(),
+                  QStringLiteral("Gro\u00DF 1999 M\u00FCller"));
+        d.focus("2042");
+        QApplication::processEvents();
+        EXPECT_EQ(d.dialog().focusWidget(), d.find("2041"));
+        d.ok();
+        EXPECT_TRUE(d.dialog().isVisible()) << "OK does not close over a refused character";
+        d.cancel();
+    });
+    runModal(dialog);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 TEST(SearchAndListDialogs, EveryControlIsNamedForScreenReaders) {
     const Library lib = germanLibrary();
     const SortedTextCollection names = shelfNamesOf(lib);
@@ -247,6 +278,39 @@ TEST(SearchAndListDialogs, ListsScrollToTheirHorizontalExtent) {
         EXPECT_EQ(box->selectionMode(), QAbstractItemView::SingleSelection);
         dialog->hide();
     }
+}
+
+// The fields of SUCH_ANSICHT that reach the right side end at one edge, and
+// all of them are drawn as read-only fields on the window's face colour.
+TEST(SuchAnsichtDialog, FieldsEndAtOneEdgeAndLookReadOnly) {
+    const Library lib = germanLibrary();
+    WorkRecord work;
+    work.clear();
+    SuchAnsichtDialog view(work, lib.shelves, nullptr);
+    for (const char* name :
+         {"20471", "20472", "20473", "20474", "20475", "20482", "20484", "20485"}) {
+        auto* field = view.findChild<QWidget*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->geometry().x() + field->geometry().width(), 606) << name;
+    }
+    view.show();
+    QApplication::processEvents();
+    const QImage shot = view.grab().toImage();
+    const QRgb face = view.palette().color(QPalette::Window).rgb();
+    int fields = 0;
+    for (QWidget* field : view.findChildren<QWidget*>()) {
+        QWidget* inside = nullptr;
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            inside = edit;
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+            inside = text->viewport();
+        if (inside == nullptr)
+            continue;
+        ++fields;
+        const QPoint at = inside->mapTo(&view, QPoint(inside->width() - 5, inside->height() / 2));
+        EXPECT_EQ(shot.pixel(at), face) << field->objectName().toStdString();
+    }
+    EXPECT_EQ(fields, 15);
 }
 
 TEST(PictureButton, ThreeFacesWithTheWordBeneathThePicture) {

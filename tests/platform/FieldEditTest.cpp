@@ -88,27 +88,6 @@ TEST(FieldEdit, BackspaceRemovesTheInsertedDash) {
     EXPECT_EQ(edit.text(), QStringLiteral("AC-7"));
 }
 
-TEST(FieldEdit, PastingDropsRefusedCharacters) {
-    struct Case {
-        Rule rule;
-        QString clipboard;
-        QString shown;
-    };
-    const Case cases[] = {
-        {Rule::Letters, QStringLiteral("Go\x08the 1749"), QStringLiteral("Gothe ")},
-        {Rule::Any, QStringLiteral("Faust\x08I\u4E00\nII"), QStringLiteral("FaustIII")},
-        {Rule::Digits, QStringLiteral("a1b2"), QStringLiteral("12")},
-        {Rule::CallNumber, QStringLiteral("ro12"), QStringLiteral("RO-12")},
-    };
-    for (const Case& c : cases) {
-        FieldEdit edit;
-        applyRule(edit, c.rule);
-        QGuiApplication::clipboard()->setText(c.clipboard);
-        pressKey(&edit, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(edit.text(), c.shown) << c.clipboard.toStdString();
-    }
-}
-
 TEST(FieldEdit, ProgramTextIsShownAsItIsAndStaysEditable) {
     FieldEdit edit;
     edit.setCharSet(CharSet::letterSet());
