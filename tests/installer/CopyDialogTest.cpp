@@ -8,10 +8,16 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sys/stat.h>
@@ -346,6 +352,46 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopWhileCopying,
                                                                                      : "No");
                          });
 
+// A real click on STOP waits in the event queue like any other input; the
+// copy loop lets it through between two files of a real copy.
+TEST(CopyDialog, QueuedClickOnStopDuringARealCopyEndsAfterTheSecondFile) {
+    TempFolder source, target;
+    const std::vector<std::string> names{"a", "b", "c", "d", "e"};
+    fill(source, names);
+    FileVersionService service;
+    CopyDialog dialog(service, source.qpath(), target.qpath());
+    dialog.show();
+    QApplication::processEvents();
+    PictureButton* stop = dialog.stopButton();
+    int renamed = 0;
+    service.setFault([&](FileVersionService::Step step) {
+        // Once the first file is in place, the user clicks STOP.
+        if (step == FileVersionService::Step::Rename && ++renamed == 1) {
+            const QPointF centre = QRectF(stop->rect()).center();
+            const QPointF global = stop->mapToGlobal(centre);
+            QCoreApplication::postEvent(stop, new QMouseEvent(QEvent::MouseButtonPress, centre,
+                                                              global, Qt::LeftButton,
+                                                              Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(stop, new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                              global, Qt::LeftButton, Qt::NoButton,
+                                                              Qt::NoModifier));
+        }
+        return 0;
+    });
+    ScriptedBoxes boxes;
+    expectStopQuestion(boxes, BoxAnswer::Yes);
+    expectAborted(boxes);
+    click(dialog, QStringLiteral("199"));
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_TRUE(dialog.programEnds());
+    std::vector<std::string> installed;
+    for (const auto& entry : std::filesystem::directory_iterator(target.path()))
+        installed.push_back(entry.path().filename().string());
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(installed, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(readFile(target / "b"), readFile(source / "b"));
+}
+
 TEST(CopyDialog, ClosingWhileCopyingAsksTheStopQuestion) {
     TempFolder source, target;
     fill(source, {"a", "b", "c"});
@@ -363,6 +409,31 @@ TEST(CopyDialog, ClosingWhileCopyingAsksTheStopQuestion) {
     };
     click(dialog, QStringLiteral("199"));
     EXPECT_EQ(service.installs.size(), 1u);
+}
+
+// The problem box of a short flag text is as wide as its title bar needs for
+// the caption "FEHLER", the window's icon and its three buttons.
+TEST(CopyDialog, ProblemBoxIsWideEnoughForItsCaption) {
+    setBoxResponder(nullptr);
+    int width = 0;
+    int needed = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll.stop();
+        width = box->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("FEHLER")) +
+                 4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    showBox(nullptr, QStringLiteral("SRCOLD"), QStringLiteral("FEHLER"), BoxIcon::None);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed);
 }
 
 TEST(CopyDialog, ControlsCarryTheirNumbersAndReadableNames) {
