@@ -1,5 +1,6 @@
 #include "dialogs/SuchAnsichtDialog.h"
 
+#include "platform/AppSetup.h"
 #include "platform/MultiLineEdit.h"
 #include "platform/Windows1252.h"
 #include "ui_SUCH_ANSICHT.h"
@@ -20,12 +21,12 @@ SuchAnsichtDialog::SuchAnsichtDialog(const WorkRecord& work, const ShelfList& sh
     : QDialog(parent), m_ui(std::make_unique<Ui::SuchAnsichtForm>()), m_work(work) {
     m_ui->setupUi(this);
     const std::pair<QLineEdit*, WorkField> fields[] = {
-        {m_ui->edit20471, WorkField::Autoren},    {m_ui->edit20472, WorkField::Titel},
+        {m_ui->edit20471, WorkField::Autoren},     {m_ui->edit20472, WorkField::Titel},
         {m_ui->edit20473, WorkField::Herausgeber}, {m_ui->edit20474, WorkField::Verlag},
-        {m_ui->edit20475, WorkField::Ort},        {m_ui->edit20479, WorkField::Jahr},
-        {m_ui->edit20480, WorkField::Auflage},    {m_ui->edit20481, WorkField::Band},
-        {m_ui->edit20482, WorkField::Seiten},     {m_ui->edit20476, WorkField::Signatur},
-        {m_ui->edit20477, WorkField::Heftnummer}, {m_ui->edit20478, WorkField::Jahrgang},
+        {m_ui->edit20475, WorkField::Ort},         {m_ui->edit20479, WorkField::Jahr},
+        {m_ui->edit20480, WorkField::Auflage},     {m_ui->edit20481, WorkField::Band},
+        {m_ui->edit20482, WorkField::Seiten},      {m_ui->edit20476, WorkField::Signatur},
+        {m_ui->edit20477, WorkField::Heftnummer},  {m_ui->edit20478, WorkField::Jahrgang},
         {m_ui->edit20484, WorkField::Schlagworte},
     };
     for (const auto& [edit, field] : fields)
@@ -33,6 +34,9 @@ SuchAnsichtDialog::SuchAnsichtDialog(const WorkRecord& work, const ShelfList& sh
     const std::string_view signatur = fieldText(m_work, WorkField::Signatur);
     showText(m_ui->edit20483, shelves.shelfNameForCode(signatur.substr(0, 2)));
     m_ui->edit20485->setFieldText(fromWindows1252(fieldText(m_work, WorkField::Bemerkung)));
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        giveReadOnlyLook(*edit);
+    giveReadOnlyLook(*m_ui->edit20485);
     connect(m_ui->button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWidget>
 
 namespace katalox {
 
@@ -56,6 +57,13 @@ void applyCatalogueLook(QApplication& app) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(13);
     app.setFont(font);
+}
+
+void giveReadOnlyLook(QWidget& field) {
+    QPalette palette = field.palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field.setPalette(palette);
 }
 
 } // namespace katalox

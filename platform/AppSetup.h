@@ -5,6 +5,7 @@
 
 class QApplication;
 class QCoreApplication;
+class QWidget;
 
 namespace katalox {
 
@@ -24,5 +25,8 @@ QString qtTranslationsPath();
 bool installGermanQtTexts(QCoreApplication& app);
 // The Fusion style with the light gray palette and the font of the program.
 void applyCatalogueLook(QApplication& app);
+// A read-only field is drawn on the face colour of the window, not on the white
+// of a field that takes input.
+void giveReadOnlyLook(QWidget& field);
 
 } // namespace katalox
