@@ -87,22 +87,23 @@ void drawShelf(QPainter& p) {
     p.drawRect(11, 20, 28, 11);
 }
 
+// A hammer and a screwdriver, crossed, below the top 13 rows where the
+// caption's first word "Regal" stands.
 void drawTools(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
-    // A hammer and a screwdriver, crossed.
-    p.setPen(QPen(kOlive, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(12, 32, 34, 8);
+    p.setPen(QPen(kOlive, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(15, 35, 30, 20);
     p.setPen(toolBlack());
     p.setBrush(toolDarkGray());
     p.save();
-    p.translate(34, 8);
+    p.translate(30, 20);
     p.rotate(-45);
-    p.drawRect(-9, -4, 18, 8);
+    p.drawRect(-6, -3, 12, 6);
     p.restore();
     p.setPen(QPen(toolDarkGray(), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(14, 8, 26, 20);
-    p.setPen(QPen(kRed, 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(27, 21, 37, 31);
+    p.drawLine(17, 18, 24, 25);
+    p.setPen(QPen(kRed, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(25, 26, 32, 33);
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 

@@ -445,3 +445,28 @@ TEST(Toolbar, TheTooltipOfAButtonIsItsMenuItemsText) {
     EXPECT_EQ(hover(bar.buttonFor(204)->rect().center()), QStringLiteral("Suchen"));
     QToolTip::hideText();
 }
+
+// "Regal Abbauen" shows its first word at the top of the picture: a clear row
+// of the face colour lies between the word and the tools below it.
+TEST(ToolPictures, RegalStandsClearAboveTheTools) {
+    const QImage picture = toolPicture(802).convertToFormat(QImage::Format_RGB32);
+    const QRgb face = toolLightGray().rgb();
+    const auto clear = [&](int y) {
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != face)
+                return false;
+        return true;
+    };
+    const auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            if (!clear(y))
+                return true;
+        return false;
+    };
+    int gap = -1;
+    for (int y = 8; y <= 14 && gap < 0; ++y)
+        if (clear(y) && inked(0, y))
+            gap = y;
+    ASSERT_GE(gap, 0) << "the word runs into the picture";
+    EXPECT_TRUE(inked(gap, 37)) << "the tools are drawn below the word";
+}
