@@ -175,8 +175,12 @@ MainWindow::MainWindow(QWidget* parent)
             action->setEnabled(enabled);
     });
     buildMenu(); // loads the text resources, and with them the icon
-    // The window shows ICON1, the only icon of the resources.
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ICON1.png")));
+    // The program's icon in the sizes of the icon theme; at 32x32 the window
+    // shows the hand-drawn ICON1.
+    QIcon icon(QStringLiteral(":/icons/ICON1.png"));
+    for (int size : {16, 24, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/katalox-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     m_work.clear();
     move(0, 0);
     resize(640, 480);

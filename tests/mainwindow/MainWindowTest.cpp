@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -461,10 +463,18 @@ TEST(MainWindow, TheLibraryCommandsArePluggedIn) {
         EXPECT_TRUE(w.commands().hasHandler(c)) << c;
 }
 
-TEST(MainWindow, ShowsTheBookIcon) {
+TEST(MainWindow, ShowsTheBookIconInEverySizeOfTheIconTheme) {
     MainWindow w;
-    ASSERT_FALSE(w.windowIcon().isNull());
-    EXPECT_EQ(w.windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
+    const QIcon icon = w.windowIcon();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QSize wanted(size, size);
+        EXPECT_EQ(icon.actualSize(wanted), wanted) << size;
+        EXPECT_EQ(icon.pixmap(wanted, 1.0).size(), wanted) << size;
+    }
+    // At 32x32 the window keeps the hand-drawn picture, pixel for pixel.
+    const QImage drawn(QStringLiteral(":/icons/ICON1.png"));
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(drawn.format()), drawn);
 }
 
 TEST(MainWindow, AShownWorkShowsTheStartOfEveryFieldLongerThanItsField) {
