@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString());
+    // Wayland compositors match the window to katalox.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("katalox"));
     katalox::applyCatalogueLook(app);
     katalox::installGermanQtTexts(app);
 

@@ -9,8 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
     fonts-liberation xvfb xauth poppler-utils
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
-    desktop-file-utils shared-mime-info
-    man-db
+    desktop-file-utils shared-mime-info libglib2.0-bin appstream man-db
+    dpkg-dev file binutils lintian librsvg2-bin shellcheck
 )
 
 SUDO=""
