@@ -104,11 +104,13 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
             unpackShelf(shelfEntries[i], r);
             std::string name = r.Name, code = r.Kurzbezeichnung;
             if (const auto [it, fresh] = nameIndex.emplace(folded(name), i); !fresh)
-                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": name \"" + toUtf8(name) +
-                                   "\" also used by " + entryLabel(it->second));
+                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": name \"" +
+                                   printable1252(name) + "\" also used by " +
+                                   entryLabel(it->second));
             if (const auto taken = byCode.find(folded(code)); taken != byCode.end()) {
-                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": code \"" + toUtf8(code) +
-                                   "\" also used by " + entryLabel(taken->second.entry));
+                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": code \"" +
+                                   printable1252(code) + "\" also used by " +
+                                   entryLabel(taken->second.entry));
                 continue;
             }
             const auto last = parseNumber(r.LetzteNummer, 0, 9999999);
@@ -123,18 +125,18 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
             std::string code;
             int number = 0;
             if (!splitSignatur(sig, code, number)) {
-                problems.push_back(where + "call number \"" + toUtf8(sig) +
+                problems.push_back(where + "call number \"" + printable1252(sig) +
                                    "\" is not a shelf code, \"-\" and a number from 1 to 32767");
                 continue;
             }
             const auto [it, fresh] = signaturen.emplace(folded(sig), i);
             if (!fresh)
-                problems.push_back(where + "call number " + toUtf8(sig) + " also in " +
+                problems.push_back(where + "call number " + printable1252(sig) + " also in " +
                                    entryLabel(it->second));
             const auto shelf = byCode.find(folded(code));
             if (shelf == byCode.end()) {
-                problems.push_back(where + "no shelf has the code " + toUtf8(code) + " of " +
-                                   toUtf8(sig));
+                problems.push_back(where + "no shelf has the code " + printable1252(code) + " of " +
+                                   printable1252(sig));
                 continue;
             }
             if (number > shelf->second.highest) {
@@ -145,8 +147,8 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
         for (const auto& [code, s] : byCode)
             if (s.last >= 0 && s.last < s.highest)
                 problems.push_back(shelvesPath + ": " + entryLabel(s.entry) + ": shelf \"" +
-                                   toUtf8(s.name) + "\" has LetzteNummer " +
-                                   std::to_string(s.last) + " but " + toUtf8(s.highestSig) +
+                                   printable1252(s.name) + "\" has LetzteNummer " +
+                                   std::to_string(s.last) + " but " + printable1252(s.highestSig) +
                                    " is in use");
     }
 

@@ -141,4 +141,8 @@ std::string printable(std::string_view utf8, std::size_t maxCharacters) {
     return out;
 }
 
+std::string printable1252(std::string_view cp1252) {
+    return printable(toUtf8(cp1252));
+}
+
 } // namespace kxtool

@@ -41,5 +41,7 @@ std::string describeCharacter(char32_t c);
 // controls as \u0080 to \u009F), a backslash doubled, and a text longer than
 // `maxCharacters` cut there with "…".
 std::string printable(std::string_view utf8, std::size_t maxCharacters = 64);
+// The same for a Windows-1252 text from a library file.
+std::string printable1252(std::string_view cp1252);
 
 } // namespace kxtool

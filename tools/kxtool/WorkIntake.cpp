@@ -21,7 +21,7 @@ std::string folded(std::string_view text) {
 }
 
 std::string quoted(std::string_view cp1252) {
-    return "\"" + printable(toUtf8(cp1252)) + "\"";
+    return "\"" + printable1252(cp1252) + "\"";
 }
 
 std::string_view withoutBlanksAround(std::string_view text) {
