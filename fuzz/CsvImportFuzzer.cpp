@@ -1,7 +1,7 @@
 // Imports the input as a CSV the way `kxtool import` does. The first byte picks
 // the options: bit 0 adds to a small library (else a new library is made), bits
 // 1-2 the encoding (detected, UTF-8, Windows-1252), bits 3-4 the delimiter
-// (detected, comma, semicolon); the rest is the CSV text.
+// (detected, comma, semicolon), bit 5 --spreadsheet; the rest is the CSV text.
 //
 // Whatever it reads, an accepted import must give a sound library whose every
 // work meets the window's rules, and a refused one must leave the library as
@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.encoding = e == 1 ? kxtool::TextEncoding::Utf8 : kxtool::TextEncoding::Windows1252;
     if (const int d = (flags >> 3) & 3; d != 0)
         options.delimiter = d == 1 ? ',' : ';';
+    options.spreadsheet = (flags & 0x20) != 0;
 
     Library library;
     if (adding)
