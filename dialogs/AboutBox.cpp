@@ -46,9 +46,28 @@ void drawOpenBook(QPainter& p, qreal cx, qreal top, qreal halfWidth, qreal heigh
 
 } // namespace
 
-QPixmap paintEmblem(int size) {
-    QPixmap pm(size, size);
+namespace {
+
+// A square pixmap of size device-independent pixels for a screen of pixelRatio.
+QPixmap squarePixmap(int size, qreal pixelRatio) {
+    QPixmap pm((QSizeF(size, size) * pixelRatio).toSize());
+    pm.setDevicePixelRatio(pixelRatio);
     pm.fill(Qt::transparent);
+    return pm;
+}
+
+// The bookworm at 1x and at the screen's ratio, so the icon is sharp on both.
+QIcon bookwormIcon(int size, bool facingLeft, qreal screenRatio) {
+    QIcon icon(paintBookworm(size, facingLeft, 1.0));
+    if (screenRatio != 1.0)
+        icon.addPixmap(paintBookworm(size, facingLeft, screenRatio));
+    return icon;
+}
+
+} // namespace
+
+QPixmap paintEmblem(int size, qreal pixelRatio) {
+    QPixmap pm = squarePixmap(size, pixelRatio);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 72.0, size / 72.0);
@@ -88,9 +107,8 @@ QPixmap paintEmblem(int size) {
     return pm;
 }
 
-QPixmap paintBookworm(int size, bool facingLeft) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
+QPixmap paintBookworm(int size, bool facingLeft, qreal pixelRatio) {
+    QPixmap pm = squarePixmap(size, pixelRatio);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 56.0, size / 56.0);
@@ -132,10 +150,11 @@ std::unique_ptr<QDialog> createAboutBox(QWidget* parent) {
     auto dialog = std::make_unique<QDialog>(parent);
     Ui::AboutBoxForm form;
     form.setupUi(dialog.get());
-    form.emblem->setPixmap(paintEmblem(form.emblem->width()));
+    const qreal ratio = dialog->devicePixelRatioF();
+    form.emblem->setPixmap(paintEmblem(form.emblem->width(), ratio));
     const int iconSide = form.bookworm1->iconSize().width();
-    form.bookworm1->setIcon(QIcon(paintBookworm(iconSide, false)));
-    form.bookworm2->setIcon(QIcon(paintBookworm(iconSide, true)));
+    form.bookworm1->setIcon(bookwormIcon(iconSide, false, ratio));
+    form.bookworm2->setIcon(bookwormIcon(iconSide, true, ratio));
     QObject::connect(form.button1, &QPushButton::clicked, dialog.get(), &QDialog::accept);
     return dialog;
 }

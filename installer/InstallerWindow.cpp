@@ -95,7 +95,7 @@ QString InstallerWindow::creditLine(int line) {
 InstallerWindow::InstallerWindow(VersionService& service, QString defaultSource,
                                  QString defaultTarget, QWidget* parent)
     : QWidget(parent), m_service(service), m_defaultSource(std::move(defaultSource)),
-      m_defaultTarget(std::move(defaultTarget)), m_titleFont(titleFont()), m_logo(logoPicture()) {
+      m_defaultTarget(std::move(defaultTarget)), m_titleFont(titleFont()) {
     setObjectName(QStringLiteral("Install"));
     setWindowTitle(QString());
     setAccessibleName(kTitle1 + kTitle2);
@@ -106,8 +106,7 @@ InstallerWindow::InstallerWindow(VersionService& service, QString defaultSource,
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     setFont(screenFont());
-    for (std::size_t i = 0; i < m_frames.size(); ++i)
-        m_frames[i] = animationFrame(static_cast<int>(i) * kFrameStep);
+    drawPicturesFor(devicePixelRatioF());
 
     makeTextObject(this, QStringLiteral("Titel"), kTitle1 + kTitle2, QRect(10, 10, 470, 80));
     m_greetingObject =
@@ -182,6 +181,7 @@ void InstallerWindow::paintEvent(QPaintEvent*) {
     p.setFont(m_titleFont);
     drawCellText(p, 10, 10, kTitle1);
     drawCellText(p, 10, 50, kTitle2);
+    drawPicturesFor(devicePixelRatioF());
     p.drawImage(kLogoArea, m_logo);
     if (m_ticks == 0)
         return;
@@ -192,6 +192,14 @@ void InstallerWindow::paintEvent(QPaintEvent*) {
     drawCellText(p, 240, 150, creditLine(0));
     drawCellText(p, 240, 175, creditLine(1));
     p.drawImage(kFrameArea, m_frames[static_cast<std::size_t>(m_drawnFrame / kFrameStep)]);
+}
+
+void InstallerWindow::drawPicturesFor(qreal pixelRatio) {
+    if (!m_logo.isNull() && m_logo.devicePixelRatio() == pixelRatio)
+        return;
+    m_logo = logoPicture(pixelRatio);
+    for (std::size_t i = 0; i < m_frames.size(); ++i)
+        m_frames[i] = animationFrame(static_cast<int>(i) * kFrameStep, pixelRatio);
 }
 
 void InstallerWindow::closeEvent(QCloseEvent* event) {

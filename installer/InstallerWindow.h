@@ -52,6 +52,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The logo and the frames for a screen of this device pixel ratio.
+    void drawPicturesFor(qreal pixelRatio);
+
     VersionService& m_service;
     QString m_defaultSource;
     QString m_defaultTarget;

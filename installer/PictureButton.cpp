@@ -29,9 +29,11 @@ FaceState PictureButton::faceState() const {
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
-    if (m_faces[0].size() != size())
+    const qreal ratio = devicePixelRatioF();
+    if (m_faces[0].deviceIndependentSize() != QSizeF(size()) ||
+        m_faces[0].devicePixelRatio() != ratio)
         for (FaceState state : {FaceState::Normal, FaceState::Pressed, FaceState::Focused})
-            m_faces[static_cast<int>(state)] = buttonFace(m_face, state, size());
+            m_faces[static_cast<int>(state)] = buttonFace(m_face, state, size(), ratio);
     QPainter painter(this);
     painter.drawImage(0, 0, m_faces[static_cast<int>(faceState())]);
 }

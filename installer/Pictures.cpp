@@ -23,9 +23,11 @@ const QColor kBlue(0, 0, 255);
 const QColor kDarkBlue(0, 0, 128);
 const QColor kBrown(128, 128, 0);
 
-QImage blank(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+// An image of size device-independent pixels for a screen of pixelRatio.
+QImage sized(QSize size, qreal pixelRatio, const QColor& fill) {
+    QImage image((QSizeF(size) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(fill);
     return image;
 }
 
@@ -155,8 +157,8 @@ void drawSymbol(QPainter& p, Face face, QRectF box) {
 
 } // namespace
 
-QImage logoPicture() {
-    QImage image = blank(QSize(32, 32));
+QImage logoPicture(qreal pixelRatio) {
+    QImage image = sized(QSize(32, 32), pixelRatio, Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     // Cover, two pages bent from the spine, lines of text.
@@ -178,8 +180,8 @@ QImage logoPicture() {
     return image;
 }
 
-QImage animationFrame(int index) {
-    QImage image = blank(QSize(32, 32));
+QImage animationFrame(int index, qreal pixelRatio) {
+    QImage image = sized(QSize(32, 32), pixelRatio, Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     constexpr int kLastBurning = 39;
@@ -204,9 +206,8 @@ QString faceLabel(Face face) {
     return {};
 }
 
-QImage buttonFace(Face face, FaceState state, QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(kLightGray);
+QImage buttonFace(Face face, FaceState state, QSize size, qreal pixelRatio) {
+    QImage image = sized(size, pixelRatio, kLightGray);
     QPainter p(&image);
     const QRect outer(0, 0, size.width(), size.height());
     // A raised border, sunken while pressed; the contents move with it.

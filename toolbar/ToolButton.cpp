@@ -1,8 +1,10 @@
 #include "toolbar/ToolButton.h"
 
 #include "toolbar/ToolDrawing.h"
+#include "toolbar/ToolPictures.h"
 #include "toolbar/Toolbar.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace katalox {
@@ -19,10 +21,17 @@ void lineTo(QPainter& p, QPoint a, QPoint b) {
 
 } // namespace
 
-ToolButton::ToolButton(Toolbar& bar, int x, int y, int command, QImage picture, QString caption)
-    : ToolItem(bar, 0), m_picture(std::move(picture)), m_caption(std::move(caption)),
-      m_command(command) {
+ToolButton::ToolButton(Toolbar& bar, int x, int y, int command, int bitmap, QString caption)
+    : ToolItem(bar, 0), m_bitmap(bitmap), m_picture(toolPicture(bitmap)),
+      m_caption(std::move(caption)), m_command(command) {
+    m_pictureSize = m_picture.deviceIndependentSize().toSize();
     setPosition(x, y);
+}
+
+const QImage& ToolButton::picture(qreal pixelRatio) {
+    if (m_picture.devicePixelRatio() != pixelRatio)
+        m_picture = toolPicture(m_bitmap, pixelRatio);
+    return m_picture;
 }
 
 bool ToolButton::hitTest(QPoint p) const {
@@ -32,8 +41,8 @@ bool ToolButton::hitTest(QPoint p) const {
 void ToolButton::setPosition(int x, int y) {
     m_left = x;
     m_top = y;
-    m_right = x + m_picture.width() + 4;
-    m_bottom = y + m_picture.height() + 4;
+    m_right = x + m_pictureSize.width() + 4;
+    m_bottom = y + m_pictureSize.height() + 4;
 }
 
 void ToolButton::paint(QPainter& p) {
@@ -58,10 +67,11 @@ void ToolButton::paint(QPainter& p) {
         offset = 3;
     }
     const QPoint at(m_left + offset, m_top + offset);
+    const QImage& shown = picture(p.device()->devicePixelRatioF());
     if (m_enabled)
-        p.drawImage(at, m_picture);
+        p.drawImage(at, shown);
     else
-        p.drawImage(at, dimmedPicture(m_picture, toolLightGray(), at));
+        p.drawImage(at, dimmedPicture(shown, toolLightGray(), at));
 }
 
 void ToolButton::beginCapture(QPoint p) {

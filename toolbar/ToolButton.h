@@ -13,8 +13,9 @@ namespace katalox {
 // never looks pressed and sends nothing.
 class ToolButton : public ToolItem {
 public:
-    // picture: 50 x 50 by rule; caption: the word the picture shows.
-    ToolButton(Toolbar& bar, int x, int y, int command, QImage picture, QString caption);
+    // bitmap: the number of its picture (toolPicture, 50 x 50 by rule); caption:
+    // the word the picture shows.
+    ToolButton(Toolbar& bar, int x, int y, int command, int bitmap, QString caption);
 
     int width() const override { return m_right - m_left; }
     int height() const override { return m_bottom - m_top; }
@@ -38,7 +39,11 @@ public:
 private:
     void press();
     void release();
+    // The picture for a screen of this device pixel ratio (drawn once per ratio).
+    const QImage& picture(qreal pixelRatio);
 
+    int m_bitmap;
+    QSize m_pictureSize;
     QImage m_picture;
     QString m_caption;
     int m_command;

@@ -14,10 +14,14 @@ QImage dimmedPicture(const QImage& picture, const QColor& face, QPoint at) {
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     const QImage pattern = grayingPattern();
     const QRgb destination = face.rgb() & 0xFFFFFFu;
+    const qreal ratio = picture.devicePixelRatio();
     QImage result(source.size(), QImage::Format_RGB32);
+    result.setDevicePixelRatio(ratio);
     for (int y = 0; y < source.height(); ++y) {
+        const int py = (at.y() + static_cast<int>(y / ratio)) & 7;
         for (int x = 0; x < source.width(); ++x) {
-            const QRgb pat = pattern.pixel((at.x() + x) & 7, (at.y() + y) & 7) & 0xFFFFFFu;
+            const int px = (at.x() + static_cast<int>(x / ratio)) & 7;
+            const QRgb pat = pattern.pixel(px, py) & 0xFFFFFFu;
             const QRgb src = source.pixel(x, y) & 0xFFFFFFu;
             result.setPixel(x, y, 0xFF000000u | (destination & (pat | src)));
         }

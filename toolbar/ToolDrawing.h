@@ -27,7 +27,9 @@ QImage grayingPattern();
 // A disabled button's picture as it lands on a face of the colour face at
 // point at (client coordinates, where the pattern's origin lies): each
 // channel is face AND (pattern OR picture). Where the pattern is white the
-// face stays; where it is dark gray only the picture's light parts show.
+// face stays; where it is dark gray only the picture's light parts show. The
+// pattern's cells are device-independent pixels, also in a picture drawn for a
+// finer screen.
 QImage dimmedPicture(const QImage& picture, const QColor& face, QPoint at);
 
 } // namespace katalox

@@ -8,6 +8,7 @@
 #include <QPolygon>
 
 #include <array>
+#include <cmath>
 
 namespace katalox {
 
@@ -292,11 +293,13 @@ QString toolCaption(int bitmap) {
     return picture == nullptr ? QString() : QString::fromUtf8(picture->caption);
 }
 
-QImage toolPicture(int bitmap) {
+QImage toolPicture(int bitmap, qreal pixelRatio) {
     const Picture* picture = find(bitmap);
     if (picture == nullptr)
         return QImage();
-    QImage image(50, 50, QImage::Format_RGB32);
+    const int side = static_cast<int>(std::ceil(50 * pixelRatio));
+    QImage image(side, side, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(toolLightGray());
     QPainter p(&image);
     p.save();

@@ -211,8 +211,7 @@ void Toolbar::buildTools() {
 std::unique_ptr<ToolItem> Toolbar::createTool(int, int x, int y, int commandOrSize, int bitmap) {
     if (bitmap == 0)
         return std::make_unique<ToolItem>(*this, commandOrSize);
-    return std::make_unique<ToolButton>(*this, x, y, commandOrSize, toolPicture(bitmap),
-                                        toolCaption(bitmap));
+    return std::make_unique<ToolButton>(*this, x, y, commandOrSize, bitmap, toolCaption(bitmap));
 }
 
 void Toolbar::advancePosition(int, QPoint& position, const ToolItem& item) {

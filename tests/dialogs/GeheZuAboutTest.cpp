@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 using namespace katalox;
@@ -127,3 +129,14 @@ TEST(GeheZuDialog, AnIncompleteCallNumberClosesWithoutAPictureMessage) {
     QApplication::processEvents();
     EXPECT_EQ(dialog.signatur(), "AB-1");
 }
+
+// The about box's pictures are drawn at the screen's resolution.
+TEST(AboutBox, PicturesAreDrawnSharpForAFinerScreen) {
+    EXPECT_TRUE(katalox::testing::drawnSharpAtTwo(paintEmblem(72).toImage(),
+                                                  paintEmblem(72, 2).toImage()));
+    for (bool left : {false, true})
+        EXPECT_TRUE(katalox::testing::drawnSharpAtTwo(paintBookworm(56, left).toImage(),
+                                                      paintBookworm(56, left, 2).toImage()))
+            << left;
+}
+

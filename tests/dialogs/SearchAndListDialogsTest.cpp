@@ -14,6 +14,7 @@
 
 #include "core/Signatur.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -311,6 +312,18 @@ TEST(SuchAnsichtDialog, FieldsEndAtOneEdgeAndLookReadOnly) {
         EXPECT_EQ(shot.pixel(at), face) << field->objectName().toStdString();
     }
     EXPECT_EQ(fields, 15);
+}
+
+// The faces are drawn at the screen's resolution: at ratio 2 the frame line is
+// two device pixels and the picture and word are finer than doubled pixels.
+TEST(PictureButton, FacesAreDrawnSharpForAFinerScreen) {
+    for (int number : {1201, 3201, 5201, 1301, 3301, 5301}) {
+        const QImage one = pictureFace(number, {84, 60}, 1).toImage();
+        const QImage two = pictureFace(number, {84, 60}, 2).toImage();
+        EXPECT_TRUE(drawnSharpAtTwo(one, two)) << number;
+        EXPECT_EQ(darkRunFromTop(one, 42), 1) << number;
+        EXPECT_EQ(darkRunFromTop(two, 84), 2) << number;
+    }
 }
 
 TEST(PictureButton, ThreeFacesWithTheWordBeneathThePicture) {

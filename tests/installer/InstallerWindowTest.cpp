@@ -295,3 +295,23 @@ TEST(InstallerWindow, CopyDialogPicturesIdleAndWhileCopying) {
     EXPECT_EQ(colourAt(idle, bar.left() + 10, y), colourAt(idle, bar.left() - 10, y))
         << "no bar before Start";
 }
+
+// The installer's pictures are drawn at the screen's resolution.
+TEST(InstallerPictures, DrawnSharpForAFinerScreen) {
+    using katalox::testing::darkRunFromTop;
+    using katalox::testing::drawnSharpAtTwo;
+    EXPECT_TRUE(drawnSharpAtTwo(logoPicture(), logoPicture(2)));
+    for (int index : {0, 27, 54})
+        EXPECT_TRUE(drawnSharpAtTwo(animationFrame(index), animationFrame(index, 2))) << index;
+    for (Face face : {Face::Ok, Face::Cancel, Face::Start, Face::Stop}) {
+        for (FaceState state : {FaceState::Normal, FaceState::Pressed, FaceState::Focused}) {
+            const QImage one = buttonFace(face, state, QSize(64, 32));
+            const QImage two = buttonFace(face, state, QSize(64, 32), 2);
+            EXPECT_TRUE(drawnSharpAtTwo(one, two)) << faceLabel(face).toStdString();
+            EXPECT_EQ(darkRunFromTop(one, 32), 1);
+            EXPECT_LE(darkRunFromTop(two, 64), 2);
+            EXPECT_GE(darkRunFromTop(two, 64), 1);
+        }
+    }
+}
+

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -470,3 +471,36 @@ TEST(ToolPictures, RegalStandsClearAboveTheTools) {
     ASSERT_GE(gap, 0) << "the word runs into the picture";
     EXPECT_TRUE(inked(gap, 37)) << "the tools are drawn below the word";
 }
+
+// Every picture is drawn for a finer screen at its resolution, and a button
+// paints the picture for the device it paints on, enabled or dimmed.
+TEST(ToolPictures, DrawnSharpForAFinerScreen) {
+    for (int bitmap :
+         {501, 502, 503, 504, 505, 507, 601, 602, 603, 604, 701, 702, 703, 704, 705, 801, 802})
+        EXPECT_TRUE(katalox::testing::drawnSharpAtTwo(toolPicture(bitmap), toolPicture(bitmap, 2)))
+            << bitmap;
+
+    Parent parent;
+    Toolbar bar(&parent.widget, QStringLiteral("Toolbar_1"), Toolbar::Row);
+    ToolButton* button = bar.buttonFor(202);
+    ASSERT_NE(button, nullptr);
+    const auto paintedAt = [&](qreal ratio) {
+        QImage image((QSizeF(button->rect().size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.translate(-button->rect().topLeft());
+        button->paint(p);
+        return image;
+    };
+    for (bool enabled : {true, false}) {
+        button->enable(enabled);
+        const QImage one = paintedAt(1);
+        const QImage two = paintedAt(2);
+        EXPECT_TRUE(katalox::testing::drawnSharpAtTwo(one, two)) << enabled;
+        const int run = katalox::testing::darkRunFromTop(two, two.width() / 2);
+        EXPECT_GE(run, 1) << enabled;
+        EXPECT_LE(run, 2) << enabled;
+    }
+}
+
