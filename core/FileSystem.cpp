@@ -91,15 +91,19 @@ public:
     PosixFileLock(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
     ~PosixFileLock() override {
         // Removed while still held, so no one locks a file that is gone.
-        struct stat mine {
-        }, named{};
-        if (::fstat(m_fd, &mine) == 0 && ::lstat(m_path.c_str(), &named) == 0 &&
-            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+        if (inPlace())
             ::unlink(m_path.c_str());
         ::close(m_fd);
     }
     PosixFileLock(const PosixFileLock&) = delete;
     PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+    bool inPlace() const override {
+        struct stat mine {
+        }, named{};
+        return ::fstat(m_fd, &mine) == 0 && ::lstat(m_path.c_str(), &named) == 0 &&
+               mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+    }
 
 private:
     int m_fd;
@@ -395,16 +399,31 @@ bool PosixFileSystem::isWriteProtected(const std::string& path) {
     return false;
 }
 
+namespace {
+std::optional<std::string> resolved(const std::string& path) {
+    char* full = ::realpath(path.c_str(), nullptr);
+    if (!full)
+        return std::nullopt;
+    std::string result(full);
+    std::free(full);
+    return result;
+}
+} // namespace
+
 std::string PosixFileSystem::finalPath(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A link that leads nowhere keeps its own name: saving creates it.
+        if (auto target = resolved(path))
+            return *target;
+    }
+    // The name in its resolved folder: the file may not exist yet.
+    const std::string name = fileNameOf(path);
+    if (name.empty() || name == "." || name == "..")
         return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
+    const std::string folder = folderOf(path);
+    const auto fullFolder = resolved(folder.empty() ? std::string(".") : folder);
+    return fullFolder ? pathIn(*fullFolder, name) : path;
 }
 
 std::vector<std::string> PosixFileSystem::folderEntries(const std::string& folder) {
@@ -449,8 +468,16 @@ LockResult PosixFileSystem::tryLock(const std::string& lockPath, std::unique_ptr
             writable = false;
             fd = ::open(lockPath.c_str(), O_RDONLY | kFlags, 0666);
         }
-        if (fd < 0)
+        if (fd < 0) {
+            // A lock file we may not even read belongs to someone who keeps
+            // it from us: the library is theirs. Only where no lock file can
+            // be made at all (a read-only medium or folder) is there no lock.
+            struct stat there {};
+            if (errno == EACCES && ::lstat(lockPath.c_str(), &there) == 0 &&
+                S_ISREG(there.st_mode))
+                return LockResult::Busy;
             return LockResult::Impossible;
+        }
         struct stat mine {};
         if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
             ::close(fd);

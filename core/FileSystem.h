@@ -46,6 +46,10 @@ struct FileStamp {
 class FileLock {
 public:
     virtual ~FileLock() = default;
+    // Whether the lock file at the lock's name is still the one locked: a
+    // lock file removed or replaced by someone else no longer keeps a second
+    // writer out.
+    virtual bool inPlace() const = 0;
 };
 
 enum class LockResult {
@@ -79,8 +83,9 @@ public:
     // True when a file of that name exists and refuses to be opened for
     // writing: a save must leave such a file alone.
     [[nodiscard]] virtual bool isWriteProtected(const std::string& path) = 0;
-    // The file a path leads to through symbolic links; the path itself when
-    // it is no link or the link leads nowhere. Saving replaces that file.
+    // The file a path leads to, as one absolute name without links where the
+    // folder can be resolved (so two spellings of one file give one name); the
+    // path itself otherwise. Saving replaces that file.
     virtual std::string finalPath(const std::string& path) = 0;
     // Names (without folder) of the entries of a folder, sorted bytewise.
     virtual std::vector<std::string> folderEntries(const std::string& folder) = 0;
@@ -90,8 +95,10 @@ public:
     // Creates a file that must not exist yet (no link followed).
     virtual std::unique_ptr<OutputFile> createNew(const std::string& path) = 0;
     // Takes the lock of `lockPath` without waiting. Busy gives the holder's
-    // own description (host and process) in `holder` where it left one. A
-    // lock of a process that has ended is free: the system drops it.
+    // own description (host and process) in `holder` where it left one; a
+    // lock file that exists but may not be opened is another user's, so busy
+    // too (with no description). A lock of a process that has ended is free:
+    // the system drops it.
     virtual LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
                                std::string& holder) = 0;
     // Whether a process of that id runs on this machine.

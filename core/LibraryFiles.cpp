@@ -143,7 +143,9 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
         // The journal, the new files and the old files' second names are on
         // the disk before anything is renamed.
         journalWritten = writeJournal(fs, journal, targets);
-        if (!journalWritten || !syncFolders(folders, fs))
+        if (!journalWritten)
+            failed = LibraryFile::Journal;
+        else if (!syncFolders(folders, fs))
             failed = targets.front().file;
     }
     for (Target& t : targets) {
@@ -157,10 +159,11 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
         t.committed = true;
     }
     // The renames on the disk, then the journal gone and that on the disk too.
-    if (failed == LibraryFile::None &&
-        (!syncFolders(folders, fs) ||
-         (journalWritten && (!fs.remove(journal) || !fs.syncFolder(folderOf(journal)))))) {
-        failed = targets.front().file;
+    if (failed == LibraryFile::None) {
+        if (!syncFolders(folders, fs))
+            failed = targets.front().file;
+        else if (journalWritten && (!fs.remove(journal) || !fs.syncFolder(folderOf(journal))))
+            failed = LibraryFile::Journal;
         journalWritten = journalWritten && fs.stamp(journal).has_value();
     }
     bool journalLeft = journalWritten && failed != LibraryFile::None;
@@ -290,6 +293,11 @@ LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& wo
         return saveResult(LibraryFile::Works);
     LibraryLock own;
     const bool locked = held && held->covers(works, fs);
+    if (locked && !held->intact()) {
+        LibrarySaveResult lost = saveResult(LibraryFile::Works);
+        lost.lockLost = true;
+        return lost;
+    }
     if (!locked) {
         own = LibraryLock::take(works, fs);
         if (own.state() == LibraryLock::State::Busy) {
@@ -302,8 +310,15 @@ LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& wo
     const std::string journal = journalFileFor(works);
     if (locked || own.held()) {
         // Whatever a dead writer left is put right first.
-        if (recoverLibrary(works, fs) == Recovery::Failed)
-            return saveResult(LibraryFile::Works);
+        LibrarySaveResult refused = saveResult(LibraryFile::Journal);
+        switch (recoverLibrary({works, {shelves}}, fs, &refused.problem)) {
+        case Recovery::Refused:
+        case Recovery::Failed:
+            return refused;
+        case Recovery::Nothing:
+        case Recovery::RolledBack:
+            break;
+        }
         removeLeftovers({shelves, works, journal}, fs);
     }
     // The new files are written in this order and replace the old ones in the

@@ -54,12 +54,16 @@ LoadResult loadShelves(ShelfList& shelves, const std::string& path, FileSystem& 
 [[nodiscard]] bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path,
                                          FileSystem& fs);
 
-enum class LibraryFile { None, Works, Shelves };
+enum class LibraryFile { None, Works, Shelves, Journal };
 struct [[nodiscard]] LibrarySaveResult {
     bool ok = false;
     LibraryFile failed = LibraryFile::None; // the file whose step failed
     bool locked = false; // another program holds the library's lock: nothing written
     LockHolder holder;   // who, where known
+    // The held lock's file was removed or replaced: another program may have
+    // saved the library meanwhile, so nothing was written over it.
+    bool lockLost = false;
+    std::string problem; // a journal beside the library that is not its own (left alone)
     explicit operator bool() const { return ok; }
 };
 // Saves both files as one unit: both are written completely before either old
@@ -70,7 +74,8 @@ struct [[nodiscard]] LibrarySaveResult {
 //
 // The save runs under the library's lock: the caller's `held` lock when it
 // covers this library, else the lock is taken for the save. A library locked
-// by another program is not written (`locked`). Where no lock can be had (a
+// by another program is not written (`locked`), nor is one whose held lock
+// file has been removed or replaced since it was taken (`lockLost`). Where no lock can be had (a
 // read-only folder) the save goes on without one. Under the lock a journal of
 // a dead writer is rolled back and leftover temporary files are removed first.
 LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,

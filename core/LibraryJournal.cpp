@@ -1,9 +1,12 @@
 #include "core/LibraryJournal.h"
 
+#include "core/LibraryFiles.h"
 #include "core/LibraryLock.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace katalox {
 namespace {
@@ -38,32 +41,106 @@ void addLine(std::string& out, std::string_view key, std::string_view value,
     out += '\n';
 }
 
-// Reads "KEY LENGTH VALUE\n" at `at`; false when it is not there.
-bool takeLine(std::string_view text, std::size_t& at, std::string_view key, std::string& value,
-              std::string_view folder) {
-    if (text.substr(at, key.size() + 1) != std::string(key) + " ")
-        return false;
-    std::size_t i = at + key.size() + 1;
+// Whether `text` from `at` on is a beginning of `expected` (true at the end).
+bool beginsLike(std::string_view text, std::size_t at, std::string_view expected) {
+    const std::string_view rest = text.substr(at);
+    return rest.size() < expected.size() && expected.substr(0, rest.size()) == rest;
+}
+
+// Reads "KEY LENGTH VALUE\n" at `at`.
+JournalParse takeLine(std::string_view text, std::size_t& at, std::string_view key,
+                      std::string& value, std::string_view folder) {
+    const std::string head = std::string(key) + " ";
+    if (beginsLike(text, at, head))
+        return JournalParse::CutShort;
+    if (text.substr(at, head.size()) != head)
+        return JournalParse::Damaged;
+    std::size_t i = at + head.size();
     std::size_t length = 0;
     const std::size_t digits = i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 6)
         length = length * 10 + static_cast<std::size_t>(text[i++] - '0');
-    if (i == digits || i >= text.size() || text[i] != ' ' || text.size() - i - 1 < length + 1)
-        return false;
+    if (i == text.size())
+        return JournalParse::CutShort;
+    if (i == digits || text[i] != ' ')
+        return JournalParse::Damaged;
+    if (text.size() - i - 1 < length + 1)
+        return JournalParse::CutShort;
     const std::string_view shown = text.substr(i + 1, length);
-    if (text[i + 1 + length] != '\n')
-        return false;
+    if (text[i + 1 + length] != '\n' || shown.find('\0') != std::string_view::npos)
+        return JournalParse::Damaged;
     at = i + 2 + length;
     if (shown.empty())
         value.clear();
     else if (shown.find('/') == std::string_view::npos)
         value = pathIn(folder, shown);
-    else
+    else if (shown.front() == '/')
         value = std::string(shown);
-    return true;
+    else
+        return JournalParse::Damaged; // relative to a folder no reader knows
+    return JournalParse::Complete;
+}
+
+JournalParse parseText(std::string_view text, const std::string& journalPath,
+                       std::vector<JournalEntry>& entries) {
+    entries.clear();
+    if (beginsLike(text, 0, kHeader))
+        return JournalParse::CutShort;
+    if (text.substr(0, kHeader.size()) != kHeader)
+        return JournalParse::Damaged;
+    const std::string folder = folderOf(journalPath);
+    std::size_t at = kHeader.size();
+    while (text.substr(at, 5) == "file ") {
+        JournalEntry e;
+        for (auto [key, value] : {std::pair<std::string_view, std::string*>{"file", &e.path},
+                                  {"old", &e.old},
+                                  {"new", &e.fresh}})
+            if (const JournalParse r = takeLine(text, at, key, *value, folder);
+                r != JournalParse::Complete)
+                return r;
+        if (e.path.empty() || e.fresh.empty() || entries.size() == 2)
+            return JournalParse::Damaged;
+        entries.push_back(std::move(e));
+    }
+    const std::string end = "end " + hashText(text.substr(0, at)) + "\n";
+    if (beginsLike(text, at, "file ") || beginsLike(text, at, end))
+        return JournalParse::CutShort;
+    if (entries.empty() || text.substr(at) != end)
+        return JournalParse::Damaged;
+    return JournalParse::Complete;
+}
+
+// A name that a save of `file` gives a copy beside it, with one of the suffixes.
+bool isCopyName(const std::string& copy, const std::string& file,
+                std::initializer_list<std::string_view> suffixes) {
+    if (folderOf(copy) != folderOf(file))
+        return false;
+    const std::string name = fileNameOf(copy);
+    if (!leftoverOwner(name, fileNameOf(file)))
+        return false;
+    for (const std::string_view suffix : suffixes)
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+            return true;
+    return false;
+}
+
+// The folder's own stamp, so two spellings of one folder compare equal.
+std::optional<FileStamp> folderStamp(const std::string& folder, FileSystem& fs) {
+    return fs.stamp(folder.empty() ? std::string(".") : folder);
+}
+
+bool sameFolder(const std::string& a, const std::string& b, FileSystem& fs) {
+    if (a == b)
+        return true;
+    const auto sa = folderStamp(a, fs), sb = folderStamp(b, fs);
+    return sa && sb && sa->device == sb->device && sa->inode == sb->inode;
 }
 
 } // namespace
+
+bool samePlace(const std::string& a, const std::string& b, FileSystem& fs) {
+    return fileNameOf(a) == fileNameOf(b) && sameFolder(folderOf(a), folderOf(b), fs);
+}
 
 std::vector<std::string> foldersOf(const std::vector<std::string>& paths) {
     std::vector<std::string> folders;
@@ -92,49 +169,106 @@ std::string journalText(const std::vector<JournalEntry>& entries, const std::str
     return out;
 }
 
-std::optional<std::vector<JournalEntry>> parseJournal(std::string_view text,
-                                                      const std::string& journalPath) {
-    if (text.substr(0, kHeader.size()) != kHeader)
-        return std::nullopt;
-    const std::string folder = folderOf(journalPath);
-    std::vector<JournalEntry> entries;
-    std::size_t at = kHeader.size();
-    while (text.substr(at, 5) == "file ") {
-        JournalEntry e;
-        if (!takeLine(text, at, "file", e.path, folder) || e.path.empty() ||
-            !takeLine(text, at, "old", e.old, folder) ||
-            !takeLine(text, at, "new", e.fresh, folder))
-            return std::nullopt;
-        entries.push_back(std::move(e));
+JournalParse parseJournal(std::string_view text, const std::string& journalPath,
+                          std::vector<JournalEntry>& entries) {
+    JournalParse result = parseText(text, journalPath, entries);
+    if (result == JournalParse::Damaged) {
+        // A power cut may leave the unwritten end of a file as zero bytes.
+        std::string_view written = text;
+        while (!written.empty() && written.back() == '\0')
+            written.remove_suffix(1);
+        if (written.size() < text.size() &&
+            parseText(written, journalPath, entries) == JournalParse::CutShort)
+            result = JournalParse::CutShort;
     }
-    if (entries.empty() || text.substr(at) != "end " + hashText(text.substr(0, at)) + "\n")
-        return std::nullopt;
-    return entries;
+    if (result != JournalParse::Complete)
+        entries.clear();
+    return result;
+}
+
+JournalScope journalScopeFor(const std::string& worksPath, const std::string& shelvesPath,
+                             FileSystem& fs) {
+    JournalScope scope;
+    scope.works = fs.finalPath(worksPath);
+    scope.shelves.push_back(fs.finalPath(shelvesPath));
+    const std::string derived = fs.finalPath(shelvesFileNameFor(worksPath));
+    if (derived != scope.shelves.front())
+        scope.shelves.push_back(derived);
+    return scope;
 }
 
 JournalRead readJournal(const std::string& journalPath, FileSystem& fs,
                         std::vector<JournalEntry>& entries) {
     entries.clear();
-    if (!fs.stamp(journalPath))
+    const auto there = fs.stamp(journalPath);
+    if (!there)
         return JournalRead::None;
     FileBytes text;
-    if (fs.readFile(journalPath, kMaxJournal, text) != FileSystem::ReadResult::Ok)
+    if (!there->regular || fs.readFile(journalPath, kMaxJournal, text) != FileSystem::ReadResult::Ok)
         return JournalRead::Unreadable;
-    auto parsed = parseJournal(text.view(), journalPath);
-    if (!parsed)
+    switch (parseJournal(text.view(), journalPath, entries)) {
+    case JournalParse::Complete:
+        return JournalRead::Complete;
+    case JournalParse::CutShort:
         return JournalRead::CutShort;
-    entries = std::move(*parsed);
-    return JournalRead::Complete;
+    case JournalParse::Damaged:
+        break;
+    }
+    return JournalRead::Unreadable;
 }
 
-Recovery recoverLibrary(const std::string& finalWorksPath, FileSystem& fs) {
-    const std::string journal = journalFileFor(finalWorksPath);
+std::string journalScopeProblem(const std::vector<JournalEntry>& entries,
+                                const JournalScope& scope, FileSystem& fs) {
+    std::vector<std::string> seen;
+    for (const JournalEntry& e : entries) {
+        bool ours = samePlace(e.path, scope.works, fs);
+        for (const std::string& shelves : scope.shelves)
+            ours = ours || samePlace(e.path, shelves, fs);
+        if (!ours)
+            return "it names a file that is not one of this library's";
+        for (const std::string& other : seen)
+            if (samePlace(e.path, other, fs))
+                return "it names one file twice";
+        seen.push_back(e.path);
+        if (!isCopyName(e.fresh, e.path, {".tmp"}) ||
+            (!e.old.empty() && !isCopyName(e.old, e.path, {".bak", ".tmp"})))
+            return "it names a copy that no save of this library makes";
+    }
+    return {};
+}
+
+std::string journalProblem(const std::string& journalPath, const JournalScope& scope,
+                           FileSystem& fs) {
     std::vector<JournalEntry> entries;
+    switch (readJournal(journalPath, fs, entries)) {
+    case JournalRead::None:
+    case JournalRead::CutShort:
+        return {};
+    case JournalRead::Unreadable:
+        return "the journal " + journalPath + " cannot be read or is damaged; it was left alone";
+    case JournalRead::Complete:
+        break;
+    }
+    const std::string problem = journalScopeProblem(entries, scope, fs);
+    if (problem.empty())
+        return {};
+    return "the journal " + journalPath + " is not this library's (" + problem +
+           "); it was left alone";
+}
+
+Recovery recoverLibrary(const JournalScope& scope, FileSystem& fs, std::string* problem) {
+    const std::string journal = journalFileFor(scope.works);
+    std::vector<JournalEntry> entries;
+    const auto refuse = [&]() {
+        if (problem)
+            *problem = journalProblem(journal, scope, fs);
+        return Recovery::Refused;
+    };
     switch (readJournal(journal, fs, entries)) {
     case JournalRead::None:
         return Recovery::Nothing;
     case JournalRead::Unreadable:
-        return Recovery::Failed;
+        return refuse();
     case JournalRead::CutShort:
         // No rename had happened: the pair is the old one.
         if (!fs.remove(journal) || !fs.syncFolder(folderOf(journal)))
@@ -143,6 +277,8 @@ Recovery recoverLibrary(const std::string& finalWorksPath, FileSystem& fs) {
     case JournalRead::Complete:
         break;
     }
+    if (!journalScopeProblem(entries, scope, fs).empty())
+        return refuse();
     std::vector<std::string> paths{journal};
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         paths.push_back(it->path);
@@ -150,7 +286,9 @@ Recovery recoverLibrary(const std::string& finalWorksPath, FileSystem& fs) {
             // Where the old file's second name is gone, it is back already.
             if (fs.stamp(it->old) && !fs.rename(it->old, it->path))
                 return Recovery::Failed;
-        } else if (fs.stamp(it->path) && !fs.remove(it->path)) {
+        } else if (!fs.stamp(it->fresh) && fs.stamp(it->path) && !fs.remove(it->path)) {
+            // The file came with the save only once its new file is gone
+            // by the rename; while the new file is there, it is someone's.
             return Recovery::Failed;
         }
     }

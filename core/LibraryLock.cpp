@@ -1,15 +1,40 @@
 #include "core/LibraryLock.h"
 
+#include <cstdio>
+
 namespace katalox {
 namespace {
 
-// The lock file holds "HOST\nPID\n".
-LockHolder parseHolder(const std::string& text) {
+// Host names have at most 64 bytes; anything longer is no host's.
+constexpr std::size_t kMaxHost = 64;
+
+std::string printableHost(std::string_view raw) {
+    std::string host;
+    for (const char c : raw) {
+        if (host.size() >= kMaxHost) {
+            host += "\xE2\x80\xA6"; // "…"
+            break;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '\\') {
+            host += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            host += escaped;
+        }
+    }
+    return host;
+}
+
+} // namespace
+
+LockHolder parseLockHolder(std::string_view text) {
     LockHolder holder;
     const std::size_t end = text.find('\n');
-    if (end == std::string::npos)
+    if (end == std::string_view::npos)
         return holder;
-    holder.host = text.substr(0, end);
+    holder.host = printableHost(text.substr(0, end));
     long pid = 0;
     std::size_t i = end + 1;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && pid < 100000000000L; ++i)
@@ -18,8 +43,6 @@ LockHolder parseHolder(const std::string& text) {
         holder.pid = pid;
     return holder;
 }
-
-} // namespace
 
 std::string lockFileFor(const std::string& finalWorksPath) {
     return finalWorksPath + "-lock";
@@ -39,7 +62,7 @@ LibraryLock LibraryLock::take(const std::string& worksPath, FileSystem& fs) {
         break;
     case LockResult::Busy:
         lock.m_state = State::Busy;
-        lock.m_holder = parseHolder(holder);
+        lock.m_holder = parseLockHolder(holder);
         break;
     case LockResult::Impossible:
         lock.m_state = State::Unavailable;
@@ -50,6 +73,10 @@ LibraryLock LibraryLock::take(const std::string& worksPath, FileSystem& fs) {
 
 bool LibraryLock::covers(const std::string& worksPath, FileSystem& fs) const {
     return held() && m_worksPath == fs.finalPath(worksPath);
+}
+
+bool LibraryLock::intact() const {
+    return held() && m_lock && m_lock->inPlace();
 }
 
 void LibraryLock::release() {

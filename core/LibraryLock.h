@@ -4,14 +4,20 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace katalox {
 
 // Who holds a library's lock, as far as its lock file tells.
 struct LockHolder {
-    std::string host; // empty when unknown
+    std::string host; // empty when unknown; printable ASCII, escapes and "…" only
     long pid = 0;     // 0 when unknown
 };
+
+// The holder as a lock file tells it ("HOST\nPID\n"). The file may come from
+// anyone: bytes outside printable ASCII in the host come back as "\xNN" and a
+// host longer than any host name is cut, ending in "…" (UTF-8).
+LockHolder parseLockHolder(std::string_view text);
 
 // One writer at a time: the lock of a library, held from take() until the
 // object is destroyed or released. It is a lock file beside the works file
@@ -39,6 +45,10 @@ public:
     bool held() const { return m_state == State::Held; }
     // True when this lock is held and belongs to the library of `worksPath`.
     bool covers(const std::string& worksPath, FileSystem& fs) const;
+    // Held, and its lock file is still the one locked. A lock file removed
+    // or replaced meanwhile may have let another writer in: whoever holds
+    // such a lock must not overwrite what that writer saved.
+    bool intact() const;
     const LockHolder& holder() const { return m_holder; }
     void release();
 

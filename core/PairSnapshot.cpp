@@ -30,24 +30,41 @@ bool hasDeadLeftovers(const std::vector<std::string>& paths, FileSystem& fs) {
 
 PairSnapshot::PairSnapshot(FileSystem& fs, const std::string& worksPath, bool lockHeld)
     : m_fs(fs), m_worksPath(worksPath), m_shelvesPath(locateShelvesFile(worksPath, fs)) {
-    const std::string finalWorks = fs.finalPath(worksPath);
-    const std::string journal = journalFileFor(finalWorks);
-    tidy(finalWorks, lockHeld);
+    const JournalScope scope = journalScopeFor(worksPath, m_shelvesPath, fs);
+    const std::string journal = journalFileFor(scope.works);
+    tidy(scope, lockHeld);
+    if (!m_problem.empty())
+        return;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (fs.stamp(journal)) {
-            // A save under way (or a dead one we may not recover): its old pair.
-            if (readThroughJournal(journal, finalWorks))
+        const auto journalBefore = fs.stamp(journal);
+        std::vector<JournalEntry> entries;
+        const JournalRead found = readJournal(journal, fs, entries);
+        if (found == JournalRead::Unreadable ||
+            (found == JournalRead::Complete && !journalScopeProblem(entries, scope, fs).empty())) {
+            refuse(journalProblem(journal, scope, fs));
+            if (!m_problem.empty())
+                return;
+            continue; // changed as we looked: look again
+        }
+        if (found == JournalRead::Complete) {
+            // A save under way, or a dead one we may not recover: its old pair.
+            // The old files' second names go only after the journal: with the
+            // journal unchanged, the files read were the old pair.
+            readThroughJournal(entries, scope);
+            if (fs.stamp(journal) == journalBefore)
                 return;
             continue;
         }
+        // No journal, or one cut short: no rename has happened, the pair is
+        // read as it is.
         const auto worksBefore = fs.stamp(worksPath);
         const auto shelvesBefore = fs.stamp(m_shelvesPath);
         readBoth(worksPath, m_shelvesPath);
         // No save began its renames meanwhile, and both names still lead to
         // the files read: the two belong together.
-        if (!fs.stamp(journal) && fs.stamp(worksPath) == worksBefore &&
+        if (fs.stamp(journal) == journalBefore && fs.stamp(worksPath) == worksBefore &&
             fs.stamp(m_shelvesPath) == shelvesBefore)
             return;
     }
@@ -55,34 +72,47 @@ PairSnapshot::PairSnapshot(FileSystem& fs, const std::string& worksPath, bool lo
     m_reads[m_shelvesPath] = {ReadResult::ReadError, {}};
 }
 
-void PairSnapshot::tidy(const std::string& finalWorks, bool lockHeld) {
-    const std::string journal = journalFileFor(finalWorks);
-    const std::vector<std::string> paths{finalWorks, m_fs.finalPath(m_shelvesPath), journal};
+void PairSnapshot::refuse(std::string problem) {
+    m_problem = std::move(problem);
+    m_reads[m_worksPath] = {ReadResult::CannotOpen, {}};
+    m_reads[m_shelvesPath] = {ReadResult::CannotOpen, {}};
+}
+
+void PairSnapshot::tidy(const JournalScope& scope, bool lockHeld) {
+    const std::string journal = journalFileFor(scope.works);
+    std::vector<std::string> paths{scope.works, scope.shelves.front(), journal};
     // A lock file with no live holder is left by a dead process too.
-    if (!lockHeld && !m_fs.stamp(journal) && !m_fs.stamp(lockFileFor(finalWorks)) &&
+    if (!lockHeld && !m_fs.stamp(journal) && !m_fs.stamp(lockFileFor(scope.works)) &&
         !hasDeadLeftovers(paths, m_fs))
         return;
     LibraryLock lock;
     if (!lockHeld) {
-        lock = LibraryLock::take(finalWorks, m_fs);
+        lock = LibraryLock::take(scope.works, m_fs);
         if (!lock.held())
             return; // a live writer, or a folder we cannot change: read as it is
     }
-    if (recoverLibrary(finalWorks, m_fs) != Recovery::Failed)
+    std::string problem;
+    switch (recoverLibrary(scope, m_fs, &problem)) {
+    case Recovery::Refused:
+        refuse(std::move(problem));
+        break;
+    case Recovery::Failed:
+        break;
+    case Recovery::Nothing:
+    case Recovery::RolledBack:
         removeLeftovers(paths, m_fs);
+        break;
+    }
 }
 
-bool PairSnapshot::readThroughJournal(const std::string& journal, const std::string& finalWorks) {
-    const auto journalStamp = m_fs.stamp(journal);
-    std::vector<JournalEntry> entries;
-    if (readJournal(journal, m_fs, entries) != JournalRead::Complete)
-        return false;
-    const std::string finalShelves = m_fs.finalPath(m_shelvesPath);
+void PairSnapshot::readThroughJournal(const std::vector<JournalEntry>& entries,
+                                      const JournalScope& scope) {
     std::string oldWorks = m_worksPath, oldShelves = m_shelvesPath;
     for (const JournalEntry& e : entries) {
-        if (e.path == finalWorks)
+        // The entries are within the scope: the works file, else the shelves.
+        if (samePlace(e.path, scope.works, m_fs))
             oldWorks = e.old;
-        else if (e.path == finalShelves)
+        else
             oldShelves = e.old;
     }
     const auto readOld = [this](const std::string& old, CollectionKind kind) {
@@ -93,9 +123,6 @@ bool PairSnapshot::readThroughJournal(const std::string& journal, const std::str
     };
     m_reads[m_worksPath] = readOld(oldWorks, CollectionKind::Works);
     m_reads[m_shelvesPath] = readOld(oldShelves, CollectionKind::Shelves);
-    // The old files' second names go only after the journal: with the journal
-    // still the same, the files read were the old pair.
-    return m_fs.stamp(journal) == journalStamp;
 }
 
 void PairSnapshot::readBoth(const std::string& works, const std::string& shelves) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileSystem.h"
+#include "core/LibraryJournal.h"
 
 #include <map>
 #include <string>
@@ -24,6 +25,9 @@ public:
 
     // The shelves file read with the works file (locateShelvesFile).
     const std::string& shelvesPath() const { return m_shelvesPath; }
+    // Why the pair was refused without being read: a journal beside it that
+    // is not this library's or cannot be read (left alone). Empty otherwise.
+    const std::string& problem() const { return m_problem; }
 
     ReadResult readFile(const std::string& path, std::size_t maxSize,
                         FileBytes& contents) override;
@@ -60,14 +64,16 @@ private:
         ReadResult result = ReadResult::CannotOpen;
         FileBytes bytes;
     };
-    void tidy(const std::string& finalWorks, bool lockHeld);
-    bool readThroughJournal(const std::string& journal, const std::string& finalWorks);
+    void tidy(const JournalScope& scope, bool lockHeld);
+    void readThroughJournal(const std::vector<JournalEntry>& entries, const JournalScope& scope);
     void readBoth(const std::string& works, const std::string& shelves);
+    void refuse(std::string problem);
 
     FileSystem& m_fs;
     std::string m_worksPath;
     std::string m_shelvesPath;
     std::map<std::string, Read> m_reads;
+    std::string m_problem;
 };
 
 } // namespace katalox

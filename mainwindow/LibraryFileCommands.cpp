@@ -51,6 +51,29 @@ void showLockedMessage(QWidget* owner, const QString& title, const LockHolder& h
     showMessage(owner, text, saving ? kFehler : kAchtung, MessageIcon::Stop);
 }
 
+// The journal beside a library, by its name in the folder.
+QString journalName(const std::string& worksPath, FileSystem& files) {
+    return QFile::decodeName(fileNameOf(journalFileFor(files.finalPath(worksPath))).c_str());
+}
+
+// What stopped a save besides the files themselves: the lock or the journal.
+QString saveFailureText(const QString& title, const LibrarySaveResult& result,
+                        const QString& journal) {
+    const QString failed =
+        QStringLiteral("Die Bibliothek ") + title + QStringLiteral(" konnte nicht gespeichert werden!");
+    if (result.lockLost)
+        return QStringLiteral("Die Bibliothek ") + title +
+               QStringLiteral(" wurde inzwischen von einem anderen Programm verändert und ") +
+               QStringLiteral("konnte nicht gespeichert werden!");
+    if (!result.problem.empty())
+        return failed + QStringLiteral(" Das Sicherungsprotokoll ") + journal +
+               QStringLiteral(" neben ihr gehört nicht zu ihr; es wurde nicht angewandt.");
+    if (result.failed == LibraryFile::Journal)
+        return failed + QStringLiteral(" Das Sicherungsprotokoll ") + journal +
+               QStringLiteral(" konnte nicht geschrieben werden.");
+    return failed;
+}
+
 QString saveQuestion(const QString& title) {
     return QStringLiteral("Neu erfaßte bzw. geänderte Werke in die Bibliothek ") + title +
            QStringLiteral(" speichern?");
@@ -113,11 +136,9 @@ bool LibraryFileCommands::saveLibrary() {
     }
     if (result.locked) {
         showLockedMessage(owner, title(), result.holder, true);
-    } else if (result.failed == LibraryFile::Works) {
-        showMessage(owner,
-                    QStringLiteral("Die Bibliothek ") + title() +
-                        QStringLiteral(" konnte nicht gespeichert werden!"),
-                    kFehler, MessageIcon::Stop);
+    } else if (result.failed == LibraryFile::Works || result.failed == LibraryFile::Journal) {
+        showMessage(owner, saveFailureText(title(), result, journalName(works, files)), kFehler,
+                    MessageIcon::Stop);
     } else if (result.failed == LibraryFile::Shelves) {
         showMessage(owner,
                     QStringLiteral("Die Regale der Bibliothek konnten nicht in die Datei ") +
@@ -200,9 +221,16 @@ void LibraryFileCommands::openLibrary(const QString& worksFile) {
     // Both files of one save; a save cut short by a crash is rolled back first.
     PairSnapshot pair(files, chosenPath, chosenLock.held() || heldLock.covers(chosenPath, files));
     if (!readWorks(library.catalogue, chosenPath, pair)) {
+        // A journal that is not obeyed is named, so the user knows what to remove.
+        const QString reason =
+            pair.problem().empty()
+                ? QString()
+                : QStringLiteral(" Das Sicherungsprotokoll ") + journalName(chosenPath, files) +
+                      QStringLiteral(" neben ihr ist unlesbar oder gehört nicht zu ihr; es ") +
+                      QStringLiteral("wurde nicht angewandt.");
         showMessage(owner,
                     QStringLiteral("Die Bibliothek ") + upperFileTitle(worksFile) +
-                        QStringLiteral(" konnte nicht geöffnet werden!"),
+                        QStringLiteral(" konnte nicht geöffnet werden!") + reason,
                     kFehler, MessageIcon::Stop);
         lastReadOk = readPrevious(false);
     } else {

@@ -204,27 +204,47 @@ TEST(LibraryPairMemory, AnOpenerWithoutTheLockReadsTheOldPairThroughTheJournal) 
     EXPECT_EQ(mem.paths(), (std::vector<std::string>{"/d/a.kxb", "/d/a.kxr"}));
 }
 
-TEST(LibraryJournal, TextRoundTripAndDamage) {
+TEST(LibraryJournal, TextRoundTripCutShortAndDamage) {
     const std::vector<JournalEntry> entries = {
         {"/d/a.kxr", "/d/.a.kxr.1-1-0.bak", "/d/.a.kxr.1-2-0.tmp"},
         {"/e/b.kxb", "", "/e/.b.kxb.1-3-0.tmp"},
     };
     const std::string text = journalText(entries, "/d/a.kxb-journal");
-    // Files in the journal's folder are named without it.
+    // Files in the journal's folder are named without it, others in full.
     EXPECT_NE(text.find("file 5 a.kxr\n"), std::string::npos) << text;
     EXPECT_NE(text.find("file 8 /e/b.kxb\n"), std::string::npos) << text;
-    const auto back = parseJournal(text, "/x/a.kxb-journal"); // a copied folder
-    ASSERT_TRUE(back.has_value());
-    ASSERT_EQ(back->size(), 2u);
-    EXPECT_EQ((*back)[0].path, "/x/a.kxr");
-    EXPECT_EQ((*back)[0].old, "/x/.a.kxr.1-1-0.bak");
-    EXPECT_EQ((*back)[1].path, "/e/b.kxb");
-    EXPECT_EQ((*back)[1].old, "");
-    for (std::size_t cut = 0; cut < text.size(); ++cut)
-        EXPECT_FALSE(parseJournal(text.substr(0, cut), "/d/j")) << cut;
-    std::string flipped = text;
-    flipped[25] ^= 1;
-    EXPECT_FALSE(parseJournal(flipped, "/d/j"));
+    std::vector<JournalEntry> back;
+    ASSERT_EQ(parseJournal(text, "/x/a.kxb-journal", back), JournalParse::Complete); // a copied folder
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].path, "/x/a.kxr");
+    EXPECT_EQ(back[0].old, "/x/.a.kxr.1-1-0.bak");
+    EXPECT_EQ(back[1].path, "/e/b.kxb");
+    EXPECT_EQ(back[1].old, "");
+    // Every beginning of a journal is one cut short, also with the unwritten
+    // rest of its last block as zero bytes; nothing else is.
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        EXPECT_EQ(parseJournal(text.substr(0, cut), "/d/j", back), JournalParse::CutShort) << cut;
+        EXPECT_TRUE(back.empty());
+        EXPECT_EQ(parseJournal(text.substr(0, cut) + std::string(7, '\0'), "/d/j", back),
+                  JournalParse::CutShort)
+            << cut;
+    }
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {
+        {"a flipped bit", [&] { std::string t = text; t[25] ^= 1; return t; }()},
+        {"wrong checksum", text.substr(0, text.size() - 2) + (text[text.size() - 2] == '0' ? "1\n" : "0\n")},
+        {"bytes after the end", text + "x"},
+        {"a name relative to the writer's folder",
+         journalText({{"sub/a.kxr", "", "sub/.a.kxr.1-2-0.tmp"}}, "/d/a.kxb-journal")},
+        {"no new file", journalText({{"/d/a.kxr", "", ""}}, "/d/a.kxb-journal")},
+        {"three files",
+         journalText({entries[0], entries[0], entries[0]}, "/d/a.kxb-journal")},
+        {"not a journal", "#!/bin/sh\nrm -rf /\n"},
+    };
+    for (const auto& d : damaged)
+        EXPECT_EQ(parseJournal(d.text, "/d/j", back), JournalParse::Damaged) << d.what;
 }
 
 // Two savers at once, as threads of one process and as two processes, while

@@ -120,12 +120,15 @@ std::unique_ptr<OutputFile> MemoryFileSystem::createNew(const std::string& path)
 namespace {
 class MemoryLock : public FileLock {
 public:
-    MemoryLock(MemoryFileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)) {}
-    ~MemoryLock() override { m_fs.releaseLock(m_path); }
+    MemoryLock(MemoryFileSystem& fs, std::string path, std::uint64_t id)
+        : m_fs(fs), m_path(std::move(path)), m_id(id) {}
+    ~MemoryLock() override { m_fs.releaseOwnLock(m_path, m_id); }
+    bool inPlace() const override { return m_fs.lockInPlace(m_path, m_id); }
 
 private:
     MemoryFileSystem& m_fs;
     std::string m_path;
+    std::uint64_t m_id;
 };
 } // namespace
 
@@ -140,7 +143,9 @@ LockResult MemoryFileSystem::tryLock(const std::string& lockPath, std::unique_pt
         return LockResult::Busy;
     }
     m_locks[lockPath] = "memory\n" + std::to_string(kOwnPid) + "\n";
-    lock = std::make_unique<MemoryLock>(*this, lockPath);
+    const std::uint64_t id = m_nextLockId++;
+    m_lockIds[lockPath] = id;
+    lock = std::make_unique<MemoryLock>(*this, lockPath, id);
     return LockResult::Taken;
 }
 

@@ -49,6 +49,21 @@ public:
     }
     void releaseLock(const std::string& lockPath) { m_locks.erase(lockPath); }
     bool locked(const std::string& lockPath) const { return m_locks.count(lockPath) != 0; }
+    // Someone removes the lock file, whoever holds it: a lock taken before no
+    // longer keeps anyone out.
+    void removeLockFile(const std::string& lockPath) {
+        m_locks.erase(lockPath);
+        m_lockIds.erase(lockPath);
+    }
+    // The lock taken through tryLock with that id is still the one in place.
+    bool lockInPlace(const std::string& lockPath, std::uint64_t id) const {
+        const auto it = m_lockIds.find(lockPath);
+        return it != m_lockIds.end() && it->second == id;
+    }
+    void releaseOwnLock(const std::string& lockPath, std::uint64_t id) {
+        if (lockInPlace(lockPath, id))
+            removeLockFile(lockPath);
+    }
 
 private:
     std::string uniqueBeside(const std::string& path, const char* suffix);
@@ -57,6 +72,8 @@ private:
     std::map<std::string, std::uint64_t> m_inodes; // a new number for every new content
     std::uint64_t m_nextInode = 1;
     std::map<std::string, std::string> m_locks;
+    std::map<std::string, std::uint64_t> m_lockIds; // of locks taken here
+    std::uint64_t m_nextLockId = 1;
     std::set<long> m_livePids;
     bool m_locksImpossible = false;
     std::set<std::string> m_writeProtected;

@@ -85,8 +85,13 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
     const std::string shelvesPath = fs.shelvesPath();
     std::vector<std::string> problems;
     FileCheck works, shelves;
-    checkFile(worksPath, CollectionKind::Works, fs, works, problems);
-    checkFile(shelvesPath, CollectionKind::Shelves, fs, shelves, problems);
+    if (!fs.problem().empty()) {
+        // Neither file is read while a journal beside them is not obeyed.
+        problems.push_back(worksPath + ": " + fs.problem());
+    } else {
+        checkFile(worksPath, CollectionKind::Works, fs, works, problems);
+        checkFile(shelvesPath, CollectionKind::Shelves, fs, shelves, problems);
+    }
 
     if (works.readable && shelves.readable) {
         struct Shelf {

@@ -341,11 +341,8 @@ int genLibrary(const CommandLine& line, katalox::FileSystem& fs, Io& io) {
         return kExitFailure;
     const std::string shelvesPath = shelvesFileNameFor(out);
     const LibrarySaveResult saved = saveLibraryFiles(library, out, shelvesPath, fs, &lock);
-    if (saved.locked)
-        return inUse(io, out, saved.holder);
     if (!saved)
-        return fail(io, (saved.failed == LibraryFile::Shelves ? shelvesPath : out) +
-                            ": cannot be written");
+        return fail(io, saveFailureText(saved, out, shelvesPath, fs));
     io.out << out << ": " << library.catalogue.cataloguePosition().count << " works, "
            << shelvesPath << ": " << library.shelves.shelfCount() << " shelves\n";
     return 0;

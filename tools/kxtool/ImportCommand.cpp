@@ -64,7 +64,7 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     }
 
     Library library;
-    if (adding && !loadPair(worksPath, library, io, fs))
+    if (adding && !loadPair(worksPath, library, io, fs, lock.held()))
         return 1;
 
     CsvImport import(options);
@@ -79,11 +79,8 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     }
 
     const LibrarySaveResult saved = saveLibraryFiles(library, worksPath, shelvesPath, fs, &lock);
-    if (saved.locked)
-        return inUse(io, worksPath, saved.holder);
     if (!saved)
-        return fail(io, (saved.failed == LibraryFile::Shelves ? shelvesPath : worksPath) +
-                            ": cannot be written; the library is as it was");
+        return fail(io, saveFailureText(saved, worksPath, shelvesPath, fs));
     const auto count = [](int n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };

@@ -112,10 +112,14 @@ int OutputText::finish() {
 }
 
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
-              katalox::FileSystem& fs) {
+              katalox::FileSystem& fs, bool lockHeld) {
     using namespace katalox;
     // Both files of one save, whatever another program writes meanwhile.
-    PairSnapshot pair(fs, worksPath);
+    PairSnapshot pair(fs, worksPath, lockHeld);
+    if (!pair.problem().empty()) {
+        fail(io, worksPath + ": " + pair.problem());
+        return false;
+    }
     LibraryFileRead works = readLibraryFile(worksPath, CollectionKind::Works, pair);
     if (!works.ok) {
         fail(io, worksPath + ": " + works.reason);
@@ -132,6 +136,34 @@ bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
     return true;
 }
 
+std::string inUseText(const std::string& worksPath, const katalox::LockHolder& holder) {
+    return worksPath + ": the library is in use by another program" + holderText(holder) +
+           "; nothing was written";
+}
+
+std::string saveFailureText(const katalox::LibrarySaveResult& saved, const std::string& worksPath,
+                            const std::string& shelvesPath, katalox::FileSystem& fs) {
+    using katalox::LibraryFile;
+    if (saved.locked)
+        return inUseText(worksPath, saved.holder);
+    if (saved.lockLost)
+        return worksPath + ": the library's lock file was removed or replaced while it was held, "
+                           "so another program may have saved it; nothing was written";
+    if (!saved.problem.empty())
+        return worksPath + ": " + saved.problem + "; nothing was written";
+    switch (saved.failed) {
+    case LibraryFile::Journal:
+        return katalox::journalFileFor(fs.finalPath(worksPath)) +
+               ": cannot be written; the library is as it was";
+    case LibraryFile::Shelves:
+        return shelvesPath + ": cannot be written; the library is as it was";
+    case LibraryFile::None:
+    case LibraryFile::Works:
+        break;
+    }
+    return worksPath + ": cannot be written; the library is as it was";
+}
+
 std::string holderText(const katalox::LockHolder& holder) {
     if (holder.host.empty() && holder.pid == 0)
         return {};
@@ -144,8 +176,7 @@ std::string holderText(const katalox::LockHolder& holder) {
 }
 
 int inUse(Io& io, const std::string& worksPath, const katalox::LockHolder& holder) {
-    return fail(io, worksPath + ": the library is in use by another program" + holderText(holder) +
-                        "; nothing was written");
+    return fail(io, inUseText(worksPath, holder));
 }
 
 bool refuseExistingLibrary(const std::string& worksPath, katalox::FileSystem& fs, Io& io) {

@@ -8,6 +8,7 @@
 #include "core/FileSystem.h"
 #include "core/Indexliste.h"
 #include "core/Library.h"
+#include "core/LibraryFiles.h"
 #include "core/LibraryLock.h"
 #include "core/Suchattribute.h"
 
@@ -72,9 +73,16 @@ std::string csvRecord(const std::vector<std::string>& fields, const CsvFormat& f
 // Reads the works file and its shelves file into `library`, both of one save
 // (PairSnapshot: a save cut short by a crash is rolled back first, a save
 // under way is not seen). On failure prints one line naming the file and the
-// reason and returns false.
+// reason and returns false. `lockHeld`: the caller holds the library's lock
+// already (it recovers at once rather than wait for a writer).
 bool loadPair(const std::string& worksPath, katalox::Library& library, Io& io,
-              katalox::FileSystem& fs);
+              katalox::FileSystem& fs, bool lockHeld = false);
+
+// "WORKS: the library is in use by another program (…); nothing was written".
+std::string inUseText(const std::string& worksPath, const katalox::LockHolder& holder);
+// The one-line reason of a failed pair save, naming the file whose step failed.
+std::string saveFailureText(const katalox::LibrarySaveResult& saved, const std::string& worksPath,
+                            const std::string& shelvesPath, katalox::FileSystem& fs);
 
 // " (process PID on HOST)" for the holder of a library's lock; empty when unknown.
 std::string holderText(const katalox::LockHolder& holder);
