@@ -111,7 +111,7 @@ private:
 };
 
 std::string readHolder(int fd) {
-    char text[256];
+    char text[1024]; // a host name is at most 64 bytes; more is cut when shown
     const ssize_t n = ::pread(fd, text, sizeof text, 0);
     return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
 }

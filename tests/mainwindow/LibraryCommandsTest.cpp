@@ -1,4 +1,5 @@
 #include "core/LibraryFiles.h"
+#include "core/LibraryJournal.h"
 #include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/LibraryFileCommands.h"
 #include "platform/FileDialogs.h"
@@ -272,6 +273,10 @@ TEST_F(LibraryCommands, AFailedSaveLeavesBothOldFilesAndTheModifiedFlag) {
         // the works file fails after the shelves file was already in place
         {FaultyFileSystem::Step::Rename, 2,
          "Die Bibliothek ALT.KXB konnte nicht gespeichert werden!"},
+        // the journal, made after both new files
+        {FaultyFileSystem::Step::Create, 3,
+         "Die Bibliothek ALT.KXB konnte nicht gespeichert werden! Das Sicherungsprotokoll "
+         "ALT.KXB-journal konnte nicht geschrieben werden."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -457,4 +462,67 @@ TEST_F(LibraryCommands, ALibraryOpensWhereNoLockCanBeTaken) {
     commands.bibliothekOeffnen();
     EXPECT_EQ(host.works, "/cdrom/ALT.KXB");
     EXPECT_EQ(works(), 1);
+}
+
+// Journals beside a library that no save of it wrote: opening it in the
+// window names the journal, touches nothing, and brings the previous library
+// back; the journal stays for the user to look at.
+TEST_F(LibraryCommands, AJournalThatIsNotTheLibrarysIsNamedAndLeftAlone) {
+    openOld();
+    writeLibrary(fs, "/daten/NEU.KXB", "/daten/NEU.KXR", {"Neu"});
+    fs.setFile("/etc/katalox.conf", "keep me");
+    fs.setFile("/daten/ANDERE.KXB", "other works");
+    fs.setFile("/daten/.ANDERE.KXB.9-1-0.bak", "planted");
+    const std::string j = "/daten/NEU.KXB-journal";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a file elsewhere", journalText({{"/etc/katalox.conf", "", "/etc/.katalox.conf.9-1-0.tmp"}}, j)},
+        {"another library's files",
+         journalText({{"/daten/ANDERE.KXB", "/daten/.ANDERE.KXB.9-1-0.bak",
+                       "/daten/.ANDERE.KXB.9-2-0.tmp"}},
+                     j)},
+        {"an outside old copy",
+         journalText({{"/daten/NEU.KXB", "/etc/katalox.conf", "/daten/.NEU.KXB.9-2-0.tmp"}}, j)},
+        {"damaged", "katalox journal 1\nfile 7 NEU.KXB\nold 0 \nnew 3 abc\nend 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs.setFile(j, c.text);
+        const auto before = fs.paths();
+        ScriptedFileDialogs dialogs;
+        dialogs.expectOpen(QStringLiteral("*.KXB"), QStringLiteral("/daten/NEU.KXB"));
+        ScriptedMessageBoxes boxes;
+        expectStop(boxes,
+                   "Die Bibliothek NEU.KXB konnte nicht geöffnet werden! Das Sicherungsprotokoll "
+                   "NEU.KXB-journal neben ihr ist unlesbar oder gehört nicht zu ihr; es wurde "
+                   "nicht angewandt.",
+                   "FEHLER");
+        commands.bibliothekOeffnen();
+        EXPECT_EQ(fs.paths(), before);
+        EXPECT_EQ(*fs.file("/etc/katalox.conf"), "keep me");
+        EXPECT_EQ(host.works, "/daten/ALT.KXB");
+        EXPECT_EQ(works(), 2);
+    }
+}
+
+// The window's lock file removed while the library is open lets another
+// program in; the window's next save must not erase what that one saved.
+TEST_F(LibraryCommands, ASaveAfterTheLockFileWasRemovedWritesNothing) {
+    openOld();
+    fs.removeLockFile("/daten/ALT.KXB-lock");
+    writeLibrary(fs, "/daten/ALT.KXB", "/daten/ALT.KXR", {"Fremd1", "Fremd2", "Fremd3"});
+    const std::string theirs = *fs.file("/daten/ALT.KXB");
+    WorkRecord shown;
+    ASSERT_EQ(host.lib.catalogue.deleteCurrentWork(shown), Status::Ok);
+    host.modifiedFlag = true;
+    ScriptedMessageBoxes boxes;
+    expectStop(boxes,
+               "Die Bibliothek ALT.KXB wurde inzwischen von einem anderen Programm verändert und "
+               "konnte nicht gespeichert werden!",
+               "FEHLER");
+    EXPECT_FALSE(commands.saveLibrary());
+    EXPECT_TRUE(host.modifiedFlag);
+    EXPECT_EQ(*fs.file("/daten/ALT.KXB"), theirs);
 }

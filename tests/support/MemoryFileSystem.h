@@ -47,7 +47,7 @@ public:
     void holdLock(const std::string& lockPath, std::string holder) {
         m_locks[lockPath] = std::move(holder);
     }
-    void releaseLock(const std::string& lockPath) { m_locks.erase(lockPath); }
+    void releaseLock(const std::string& lockPath) { removeLockFile(lockPath); }
     bool locked(const std::string& lockPath) const { return m_locks.count(lockPath) != 0; }
     // Someone removes the lock file, whoever holds it: a lock taken before no
     // longer keeps anyone out.

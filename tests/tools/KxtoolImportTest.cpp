@@ -228,6 +228,18 @@ TEST_F(ImportTest, ALockedLibraryIsRefusedInBothModes) {
     EXPECT_FALSE(baseUnchanged());
 }
 
+// A journal cut short beside the library (its writer died before any
+// rename): --add, which holds the lock, removes it and goes on at once.
+TEST_F(ImportTest, AddRecoversACutShortJournalItsLockAllows) {
+    saveBase();
+    writeBytes(file("LIB.KXB-journal"), "katalox journal 1\nfile 7 LIB.KXB\nold 1");
+    const Result r = add("Regal;Autoren;Titel;Jahr;Ort;Verlag\r\n"
+                         "Romane;Zweig;Schachnovelle;1942;Stockholm;Bermann\r\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(file("LIB.KXB-journal")));
+    EXPECT_FALSE(baseUnchanged());
+}
+
 TEST_F(ImportTest, AFailingSaveLeavesTheOldPairAsItWas) {
     Library base = baseLibrary();
     MemoryFileSystem memory;

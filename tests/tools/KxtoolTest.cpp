@@ -7,6 +7,7 @@
 #include "core/WorkRecord.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/HostileJournals.h"
 #include "tests/tools/KxtoolRun.h"
 
 #include <gtest/gtest.h>
@@ -445,4 +446,41 @@ TEST_F(KxtoolTest, AnEscapedErrorGivesOneLineAndExit1) {
     ASSERT_EQ(kx({"gen", "3", path("t.kxb")}).code, 0);
     EXPECT_EQ(kxtool::run({"list", path("t.kxb"), "titel"}, io), 1);
     EXPECT_EQ(err.str(), "kxtool: the disk is on fire\\x1B[2J\n");
+}
+
+// check, dump, search and list leave every journal that is not the library's
+// alone, touch nothing elsewhere, and refuse the library naming the journal;
+// a journal cut short is a save that renamed nothing yet.
+TEST_F(KxtoolTest, AJournalThatIsNotTheLibrarysIsNamedAndLeftAlone) {
+    const fs::path lib = m_dir / "lib", other = m_dir / "other";
+    const std::string works = (lib / "LIB.KXB").string();
+    const std::string victim = (other / "victim.conf").string();
+    for (const katalox::testing::HostileJournal& c : katalox::testing::hostileJournals(lib, other)) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lib);
+        fs::remove_all(other);
+        fs::create_directories(lib);
+        fs::create_directories(other);
+        writeBytes(other / "victim.conf", "keep me\n");
+        ASSERT_EQ(kx({"gen", "5", works}).code, 0);
+        const std::string before = readBytes(lib / "LIB.KXB");
+        c.plant();
+        for (const char* command : {"check", "dump", "list", "search"}) {
+            SCOPED_TRACE(command);
+            std::vector<std::string> args{command, works};
+            if (std::string(command) == "list")
+                args.push_back("autoren");
+            const Result r = kx(args);
+            EXPECT_EQ(readBytes(other / "victim.conf"), "keep me\n");
+            EXPECT_EQ(readBytes(lib / "LIB.KXB"), before);
+            if (c.refused) {
+                EXPECT_EQ(r.code, 1);
+                EXPECT_NE((r.out + r.err).find("LIB.KXB-journal"), std::string::npos)
+                    << r.out << r.err;
+                EXPECT_TRUE(fs::exists(lib / "LIB.KXB-journal"));
+            } else {
+                EXPECT_EQ(r.code, 0) << r.err;
+            }
+        }
+    }
 }
