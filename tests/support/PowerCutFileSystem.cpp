@@ -9,6 +9,8 @@ class PowerCutLock : public FileLock {
 public:
     PowerCutLock(PowerCutFileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)) {}
     ~PowerCutLock() override { m_fs.releaseLock(m_path); }
+    // Nobody removes a lock file in this model.
+    bool inPlace() const override { return true; }
 
 private:
     PowerCutFileSystem& m_fs;
