@@ -9,6 +9,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 for program in katalox kxtool install; do
     [ -x "$dist/$program" ] || fail "$program missing or not executable"
+    if readelf -S "$dist/$program" | grep -q '\.debug_info'; then
+        fail "$program carries its debug information"
+    fi
 done
 for file in katalox.desktop katalox.png katalox.svg application-x-katalox-works.svg \
     katalox-works.xml katalox-register.sh; do
