@@ -25,7 +25,8 @@ const std::string kShelves = "/lib/LIB.KXR";
 const std::string kCsv = "/in/add.csv";
 // The process ids of the command and of the programs that open the library
 // after it: each finds the temporary files of the one before dead.
-constexpr long kBasePid = 50, kCommandPid = 100, kOpenerPid = 200, kSecondOpenerPid = 300;
+constexpr long kBasePid = 50, kCommandPid = 100, kNextWriterPid = 150, kOpenerPid = 200,
+               kSecondOpenerPid = 300;
 
 struct Pair {
     std::optional<std::string> works, shelves;
@@ -162,6 +163,40 @@ int importAdd(FileSystem& fs, kxtool::Io& io) {
     return kxtool::importPair(kCsv, kWorks, options, false, fs, io);
 }
 
+// The disk before the command: the CSV to import and, unless `works` is
+// negative, a library of that many works.
+DiskImage diskBefore(int works) {
+    PowerCutFileSystem base({}, kBasePid);
+    base.setFile(kCsv, "Regal,Autoren,Titel,Jahr,Ort,Verlag\r\n"
+                       "Romane,Zweig,Schachnovelle,1942,Stockholm,Bermann\r\n"
+                       "Lyrik,Rilke,Neue Gedichte,1907,Leipzig,Insel\r\n");
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    const int code =
+        works < 0 ? 0
+                  : gen({std::to_string(works), kWorks, "--seed", "3", "--shelves", "4"}, base, io);
+    EXPECT_EQ(code, 0) << err.str();
+    return base.current();
+}
+
+// Fails with the first faults met, and shows what was tried.
+void report(const std::string& name, const Figures& f) {
+    std::string faults;
+    for (std::size_t i = 0; i < f.faults.size() && i < 8; ++i)
+        faults += "\n" + f.faults[i];
+    EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " disks not whole:" << faults;
+    // Cuts with something to roll back were met, and their recoveries cut.
+    EXPECT_GT(f.distinct, f.moments);
+    EXPECT_GT(f.recoveries, 0u);
+    std::ostringstream figures;
+    figures << name << ": " << f.moments - 1 << " steps, " << f.states << " disks (" << f.distinct
+            << " different) opened, " << f.recoveries
+            << " recoveries cut at every step: " << f.recoveryStates << " disks, "
+            << f.faults.size() << " not whole";
+    std::cout << "[ power cut ] " << figures.str() << std::endl;
+    ::testing::Test::RecordProperty(name, figures.str());
+}
+
 TEST(KxtoolPowerCut, EveryDiskACutLeavesOpensAsTheOldOrTheNewPair) {
     const std::vector<Command> commands = {
         {"gen over a fresh name", -1, false, 0, genNew},
@@ -175,24 +210,14 @@ TEST(KxtoolPowerCut, EveryDiskACutLeavesOpensAsTheOldOrTheNewPair) {
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
-        PowerCutFileSystem base({}, kBasePid);
-        base.setFile(kCsv, "Regal,Autoren,Titel,Jahr,Ort,Verlag\r\n"
-                           "Romane,Zweig,Schachnovelle,1942,Stockholm,Bermann\r\n"
-                           "Lyrik,Rilke,Neue Gedichte,1907,Leipzig,Insel\r\n");
-        std::ostringstream out, err;
-        kxtool::Io io{out, err};
-        if (c.worksBefore >= 0) {
-            ASSERT_EQ(gen({std::to_string(c.worksBefore), kWorks, "--seed", "3", "--shelves", "4"},
-                          base, io),
-                      0)
-                << err.str();
-        }
-        PowerCutFileSystem fs(base.current(), kCommandPid);
+        PowerCutFileSystem fs(diskBefore(c.worksBefore), kCommandPid);
         fs.setLinksImpossible(c.linksImpossible);
         FaultyFileSystem faulty(fs);
         if (c.failingRename > 0)
             faulty.failAt(FaultyFileSystem::Step::Rename, c.failingRename);
         const Pair before = pairIn(fs);
+        std::ostringstream out, err;
+        kxtool::Io io{out, err};
         ASSERT_EQ(c.run(faulty, io), c.failingRename > 0 ? 1 : 0) << err.str();
         const Pair after = pairIn(fs);
         if (c.failingRename > 0) {
@@ -202,24 +227,53 @@ TEST(KxtoolPowerCut, EveryDiskACutLeavesOpensAsTheOldOrTheNewPair) {
             EXPECT_NE(after.works, before.works);
             EXPECT_NE(after.shelves, before.shelves);
         }
-
         Figures f;
         sweep(fs, before, after, f);
-        std::string faults;
-        for (std::size_t i = 0; i < f.faults.size() && i < 8; ++i)
-            faults += "\n" + f.faults[i];
-        EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " disks not whole:" << faults;
-        // Cuts with something to roll back were met, and their recoveries cut.
-        EXPECT_GT(f.distinct, f.moments);
-        EXPECT_GT(f.recoveries, 0u);
-        std::ostringstream figures;
-        figures << c.name << ": " << f.moments - 1 << " steps, " << f.states << " disks ("
-                << f.distinct << " different) opened, " << f.recoveries
-                << " recoveries cut at every step: " << f.recoveryStates << " disks, "
-                << f.faults.size() << " not whole";
-        std::cout << "[ power cut ] " << figures.str() << std::endl;
-        ::testing::Test::RecordProperty(c.name, figures.str());
+        report(c.name, f);
     }
+}
+
+// The next program to save after a cut recovers first, under its lock. Cut at
+// every step of that recovery and of its own save, the program after it
+// reads the pair the recovery gives or the one it saved.
+TEST(KxtoolPowerCut, ASaveThatRecoversFirstIsCutAtEveryStepToo) {
+    PowerCutFileSystem first(diskBefore(9), kCommandPid);
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    ASSERT_EQ(importAdd(first, io), 0) << err.str();
+    std::set<std::string> done;
+    Figures all;
+    std::size_t writers = 0;
+    for (std::size_t m = 0; m < first.moments(); ++m) {
+        for (const DiskImage& disk : first.statesAt(m)) {
+            if (!done.insert(disk.key()).second)
+                continue;
+            PowerCutFileSystem probe(disk, kOpenerPid);
+            const Pair recovered = openPair(probe);
+            if (probe.record().empty())
+                continue; // nothing to put right
+            PowerCutFileSystem writer(disk, kNextWriterPid);
+            std::ostringstream writerErr;
+            kxtool::Io writerIo{out, writerErr};
+            ++writers;
+            if (importAdd(writer, writerIo) != 0) {
+                all.faults.push_back("import --add after a cut " + momentText(first, m) + ":" +
+                                     describe(disk) + " failed: " + writerErr.str());
+                continue;
+            }
+            Figures f;
+            sweep(writer, recovered, pairIn(writer), f);
+            all.moments += f.moments;
+            all.states += f.states;
+            all.distinct += f.distinct;
+            all.recoveries += f.recoveries;
+            all.recoveryStates += f.recoveryStates;
+            all.faults.insert(all.faults.end(), f.faults.begin(), f.faults.end());
+        }
+    }
+    EXPECT_GT(writers, 0u);
+    report("import --add after " + std::to_string(writers) + " different cuts of import --add",
+           all);
 }
 
 } // namespace
