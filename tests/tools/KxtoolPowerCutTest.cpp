@@ -1,13 +1,14 @@
 // A power cut at any moment of a command's save, and again at any moment of
 // the recovery after it: the next program to open the library reads the old
 // pair or the new one, byte for byte, and the new one once the command has
-// finished.
+// finished; kxtool and the window open it alike.
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/PowerCutFileSystem.h"
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
 #include "core/LibraryFiles.h"
+#include "core/LibraryLock.h"
 #include "core/PairSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,13 @@ Pair pairIn(const PowerCutFileSystem& fs) {
 
 // What the next program reads: both files through PairSnapshot, which rolls a
 // save cut short back first, each loaded as the window and kxtool load it.
-Pair openPair(PowerCutFileSystem& fs) {
-    PairSnapshot pair(fs, kWorks);
+// `asWindow`: the library's lock is taken first and held, as the window holds
+// it while the library is open; otherwise as kxtool's readers open it.
+Pair openPair(PowerCutFileSystem& fs, bool asWindow = false) {
+    LibraryLock lock;
+    if (asWindow)
+        lock = LibraryLock::take(kWorks, fs);
+    PairSnapshot pair(fs, kWorks, lock.held());
     Library library;
     const auto read = [&pair](const std::string& path, CollectionKind kind,
                               const LoadResult& load) -> std::optional<std::string> {
@@ -118,13 +124,19 @@ void sweep(const PowerCutFileSystem& fs, const Pair& before, const Pair& after, 
             if (!done.insert(disk.key() + (finished ? "finished" : "")).second)
                 continue;
             ++f.distinct;
-            PowerCutFileSystem opener(disk, kOpenerPid);
+            PowerCutFileSystem opener(disk, kOpenerPid), window(disk, kOpenerPid);
             const Pair seen = openPair(opener);
+            const Pair seenByWindow = openPair(window, true);
             if (!(seen == after || (!finished && seen == before))) {
                 f.faults.push_back("cut " + momentText(fs, m) + ":" + describe(disk) +
                                    " opened as " + describe(seen, before, after));
                 continue;
             }
+            if (seenByWindow != seen)
+                f.faults.push_back("cut " + momentText(fs, m) + ":" + describe(disk) +
+                                   " opened in the window as " +
+                                   describe(seenByWindow, before, after) + ", by kxtool as " +
+                                   describe(seen, before, after));
             if (opener.record().empty())
                 continue;
             ++f.recoveries;
