@@ -168,6 +168,7 @@ MainWindow::MainWindow(QWidget* parent)
       m_commands(std::make_unique<CommandDispatcher>(*this, *m_printer)) {
     setObjectName(QStringLiteral("BUCHWART  V 2.2"));
     setWindowTitle(QStringLiteral("BUCHWART  V 2.2"));
+    keepCatalogueLook(*this);
     setAccessibleName(windowTitle());
     // The menu items show the states of their commands.
     m_commands->addStateListener([this](int command, bool enabled) {

@@ -27,8 +27,16 @@ bool installGermanQtTexts(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-void applyCatalogueLook(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+QFont catalogueFont() {
+    // Liberation Sans stands in for the sans-serif screen font of the time.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    return font;
+}
+
+QPalette cataloguePalette() {
     QPalette p;
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
@@ -49,14 +57,37 @@ void applyCatalogueLook(QApplication& app) {
     p.setColor(QPalette::HighlightedText, white);
     p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
     p.setColor(QPalette::ToolTipText, black);
+    p.setColor(QPalette::PlaceholderText, darkGray());
+    p.setColor(QPalette::Link, QColor(0, 0, 255));
+    p.setColor(QPalette::LinkVisited, QColor(128, 0, 128));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, darkGray());
     p.setColor(QPalette::Disabled, QPalette::Base, lightGray());
-    app.setPalette(p);
-    // Liberation Sans stands in for the sans-serif screen font of the time.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(13);
-    app.setFont(font);
+    return p;
+}
+
+void applyCatalogueLook(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(cataloguePalette());
+    app.setFont(catalogueFont());
+}
+
+void keepCatalogueLook(QWidget& window) {
+    // Properties set on the window itself win over the application's; all of
+    // them are marked as set, so none is taken from a theme's font or palette.
+    QFont font = catalogueFont();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    window.setFont(font);
+    QPalette palette = cataloguePalette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (r != QPalette::NoRole)
+                palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
+    window.setPalette(palette);
 }
 
 void giveReadOnlyLook(QWidget& field) {

@@ -1,5 +1,6 @@
 #include "platform/ModalDialog.h"
 
+#include "platform/AppSetup.h"
 #include "platform/MessageBox.h"
 
 #include <QDialog>
@@ -29,6 +30,7 @@ void giveStandardFaces(QWidget& dialog) {
 }
 
 int runModal(QDialog& dialog) {
+    keepCatalogueLook(dialog);
     giveStandardFaces(dialog);
     if (!runner())
         return dialog.exec();

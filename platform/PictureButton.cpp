@@ -122,7 +122,7 @@ QPixmap pictureFace(int bitmapNumber, QSize size, qreal pixelRatio) {
 
     // Picture and word move one pixel down and right while pressed.
     const qreal shift = pressed ? 1 : 0;
-    QFont font = p.font();
+    QFont font = catalogueFont();
     font.setBold(true);
     p.setFont(font);
     const QFontMetricsF metrics(font);

@@ -2,6 +2,7 @@
 
 #include "ui_ABORTDLG.h"
 
+#include "platform/AppSetup.h"
 #include "platform/ModalDialog.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ ProgressWindow::ProgressWindow(std::function<void()> beep)
     : m_ui(std::make_unique<Ui::AbortDlgForm>()), m_beep(std::move(beep)) {
     m_ui->setupUi(this);
     setFixedSize(size());
+    keepCatalogueLook(*this);
     giveStandardFaces(*this);
     connect(m_ui->button2, &QPushButton::clicked, this, &ProgressWindow::cancelPrinting);
 }

@@ -14,15 +14,22 @@
 #include "dialogs/SuchWahlDialog.h"
 
 #include "core/Signatur.h"
+#include "platform/PictureButton.h"
 
+#include "tests/support/DesktopTheme.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
 #include "tests/support/StandardFaces.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -31,20 +38,56 @@ using namespace katalox::testing;
 
 namespace {
 
+// Added to the names of the pictures taken under a desktop theme.
+QString screenshotSuffix;
+
 QImage shoot(QWidget& dialog, const QString& name) {
-    return saveScreenshot(dialog, QStringLiteral(KATALOX_SCREENSHOT_DIR), name);
+    return saveScreenshot(dialog, QStringLiteral(KATALOX_SCREENSHOT_DIR), name + screenshotSuffix);
 }
 
-// A dialog keeps the fixed size of its form and is drawn, not blank.
+// A dialog keeps the fixed size of its form and is drawn, not blank. It has
+// the program's font and light gray, and no text of a label or button is cut.
 void expectDrawn(const QImage& image, const QWidget& dialog) {
     EXPECT_EQ(image.size(), dialog.size());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_GT(distinctColours(image), 8) << "frames, text and fields are drawn";
+    const std::string name = dialog.objectName().toStdString();
+    EXPECT_EQ(dialog.font().family(), QStringLiteral("Liberation Sans")) << name;
+    EXPECT_EQ(dialog.font().pixelSize(), 13) << name;
+    EXPECT_FALSE(dialog.font().bold()) << name;
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 192)) << name;
+    EXPECT_EQ(dialog.palette().color(QPalette::WindowText), QColor(0, 0, 0)) << name;
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QFontMetrics metrics(w->font());
+        int needed = 0;
+        int room = w->width();
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            if (label->wordWrap() || label->text().isEmpty())
+                continue;
+            needed = metrics.horizontalAdvance(label->text());
+            room = label->contentsRect().width();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (button->text().isEmpty() || qobject_cast<const PictureButton*>(w) != nullptr)
+                continue;
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            // The icon (a radio button's circle) and a little space beside it.
+            const int icon = qobject_cast<const QRadioButton*>(w) != nullptr
+                                 ? w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)
+                                 : (button->icon().isNull() ? 0 : button->iconSize().width());
+            needed = metrics.horizontalAdvance(text) + icon + 4;
+        } else {
+            continue;
+        }
+        EXPECT_LE(needed, room) << name << " " << w->objectName().toStdString() << " is cut";
+    }
 }
 
 } // namespace
 
-TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
+void everyDialogOfTheShelfAndGoToCommands() {
     ShelfList shelves;
     shelves.newShelfList();
     ASSERT_EQ(shelves.insertShelf(makeShelf("Romane", "RO", "12")), Status::Ok);
@@ -107,7 +150,7 @@ TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
     }
 }
 
-TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
+void everyDialogOfSearchAndLists() {
     Library lib;
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
@@ -225,4 +268,22 @@ TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
         });
         runModal(dialog);
     }
+}
+
+TEST(DialogScreenshots, EveryDialogOfTheShelfAndGoToCommands) {
+    everyDialogOfTheShelfAndGoToCommands();
+}
+
+TEST(DialogScreenshots, EveryDialogOfSearchAndLists) {
+    everyDialogOfSearchAndLists();
+}
+
+// A desktop theme with a large font and a dark palette changes nothing of the
+// dialogs' fixed layouts.
+TEST(DialogScreenshots, EveryDialogUnderALargeDarkDesktopTheme) {
+    const DesktopTheme theme;
+    screenshotSuffix = QStringLiteral("_theme");
+    everyDialogOfTheShelfAndGoToCommands();
+    everyDialogOfSearchAndLists();
+    screenshotSuffix.clear();
 }

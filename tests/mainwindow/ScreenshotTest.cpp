@@ -2,6 +2,7 @@
 // folder), with a few checks that the painted parts are where they belong.
 
 #include "tests/mainwindow/TestLibrary.h"
+#include "tests/support/DesktopTheme.h"
 #include "tests/support/Screenshots.h"
 
 #include "platform/FieldEdit.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -137,4 +139,29 @@ TEST(Screenshot, BothToolbarsAtStartDimmedAndWithALibraryOpen) {
     shoot(w, "6-toolbars-resized");
     EXPECT_EQ(row->width(), client->width() + 2);
     EXPECT_EQ(column->height(), client->height() - 61 + 2);
+}
+
+// A desktop theme with a large font and a dark palette leaves the window's
+// fixed layout as it is: every painted label fits in front of its field.
+TEST(Screenshot, ALargeDarkDesktopThemeCutsNoLabel) {
+    const DesktopTheme theme;
+    MainWindow w;
+    giveLibrary(w, {{"Romane", "RO"}}, {{"Fontane, Theodor", "Effi Briest", "Romane", "1896"}});
+    w.show();
+    const QImage image = shoot(w, "2-under-a-desktop-theme");
+    const QWidget* client = w.clientArea();
+    EXPECT_EQ(client->font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(client->font().pixelSize(), 13);
+    EXPECT_FALSE(client->font().bold());
+    EXPECT_EQ(clientPixel(w, image, {75, 380}), QColor(192, 192, 192));
+    // The room of each label up to the field or box beside it.
+    const std::pair<const char*, int> labels[] = {
+        {"Bibliothek:", 95}, {"Autoren:", 95},  {"Titel:", 95},       {"Herausgeber:", 95},
+        {"Jahr:", 70},       {"Ort:", 95},      {"Auflage:", 70},     {"Verlag:", 95},
+        {"Band:", 70},       {"Signatur:", 95}, {"Heft-Nr.:", 60},    {"Jahrgang:", 70},
+        {"Seiten:", 70},     {"Regal:", 95},    {"Schlagworte:", 95}, {"Bemerkung:", 95},
+    };
+    const QFontMetrics metrics(client->font());
+    for (const auto& [text, room] : labels)
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(text)), room) << text;
 }
