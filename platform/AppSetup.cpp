@@ -93,7 +93,7 @@ void keepCatalogueLook(QWidget& window) {
 void giveReadOnlyLook(QWidget& field) {
     QPalette palette = field.palette();
     for (auto group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+        palette.setColor(group, QPalette::Base, cataloguePalette().color(group, QPalette::Window));
     field.setPalette(palette);
 }
 

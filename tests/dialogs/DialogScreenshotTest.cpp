@@ -60,6 +60,11 @@ void expectDrawn(const QImage& image, const QWidget& dialog) {
     for (const QWidget* w : dialog.findChildren<QWidget*>()) {
         if (!w->isVisible())
             continue;
+        // Fields are white, or light gray when read-only; nothing takes a
+        // colour from elsewhere.
+        const QColor base = w->palette().color(QPalette::Base);
+        EXPECT_TRUE(base == QColor(255, 255, 255) || base == QColor(192, 192, 192))
+            << name << " " << w->objectName().toStdString() << " " << base.name().toStdString();
         const QFontMetrics metrics(w->font());
         int needed = 0;
         int room = w->width();
