@@ -344,8 +344,10 @@ std::unique_ptr<OutputFile> PosixFileSystem::createTemporary(const std::string& 
             // The old file's owner and group where we may set them (the owner
             // only as root; a group we belong to), then its mode: a change of
             // owner clears the set-id bits.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-                static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), st.st_gid));
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+                ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+                // Neither: the file stays ours, with the old mode below.
+            }
             ::fchmod(fd, st.st_mode & 07777);
         }
         return std::make_unique<PosixOutputFile>(fd);
@@ -502,8 +504,9 @@ LockResult PosixFileSystem::tryLock(const std::string& lockPath, std::unique_ptr
             ::gethostname(host, sizeof host - 1);
             const std::string text =
                 std::string(host) + "\n" + std::to_string(static_cast<long>(::getpid())) + "\n";
-            if (::ftruncate(fd, 0) == 0)
-                static_cast<void>(::pwrite(fd, text.data(), text.size(), 0));
+            if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) < 0) {
+                // The holder's description only helps others name us; the lock holds.
+            }
         }
         lock = std::make_unique<PosixFileLock>(fd, lockPath);
         return LockResult::Taken;
