@@ -484,3 +484,23 @@ TEST_F(KxtoolTest, AJournalThatIsNotTheLibrarysIsNamedAndLeftAlone) {
         }
     }
 }
+
+// Texts from a library reach the terminal with their control characters
+// escaped: a title cannot clear the screen or retitle the window.
+TEST_F(KxtoolTest, SearchAndListShowControlCharactersEscaped) {
+    pair("esc", {work("Autor\x1b[2J", "RO-1", "Titel\x1b]0;x\x07\x81")},
+         {"Romane" + S + "RO" + S + "1"});
+    const std::string works = path("esc.kxb");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"search", works}, {"list", works, "autoren"},
+          {"list", works, "titel"}}) {
+        const Result r = kx(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(kx({"list", works, "autoren"}).out, "Autor\\x1B[2J\n");
+    EXPECT_EQ(kx({"list", works, "titel"}).out, "Titel\\x1B]0;x\\x07\\u0081\n");
+    // dump stays byte for byte, for import.
+    EXPECT_NE(kx({"dump", works}).out.find("Titel\x1b]0;x\x07"), std::string::npos);
+}

@@ -49,7 +49,7 @@ int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::Fil
     katalox::fillIndexList(kind, library, list);
     OutputText output(io);
     for (const std::string& entry : list) {
-        appendUtf8(output.text(), entry);
+        appendShownUtf8(output.text(), entry);
         output.endLine();
     }
     return output.finish();

@@ -107,7 +107,7 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
         std::string& text = output.text();
         text += std::to_string(result.Werkpositionen()[static_cast<std::size_t>(i)]);
         text += '\t';
-        appendUtf8(text, result.line(i));
+        appendShownUtf8(text, result.line(i));
         output.endLine();
     }
     return output.finish();

@@ -145,4 +145,17 @@ std::string printable1252(std::string_view cp1252) {
     return printable(toUtf8(cp1252));
 }
 
+void appendShownUtf8(std::string& out, std::string_view cp1252) {
+    for (const char ch : cp1252) {
+        const char32_t c = katalox::unicodeOf(static_cast<unsigned char>(ch));
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            out += c < 0x80 ? "\\x" : "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+}
+
 } // namespace kxtool

@@ -43,5 +43,9 @@ std::string describeCharacter(char32_t c);
 std::string printable(std::string_view utf8, std::size_t maxCharacters = 64);
 // The same for a Windows-1252 text from a library file.
 std::string printable1252(std::string_view cp1252);
+// Appends a library text for a terminal, whole: as appendUtf8, but control
+// characters as \xNN (C1 controls as \u0080 to \u009F), so no text in a file
+// can move the cursor, clear the screen or retitle the window.
+void appendShownUtf8(std::string& out, std::string_view cp1252);
 
 } // namespace kxtool
