@@ -11,6 +11,7 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
     desktop-file-utils shared-mime-info libglib2.0-bin appstream man-db
     dpkg-dev file binutils lintian librsvg2-bin shellcheck
+    libyaz-dev yaz
 )
 
 SUDO=""

@@ -24,6 +24,13 @@ for program in katalox kxtool katalox-install; do
     fi
 done
 [ ! -e "$prefix/bin/install" ] || fail "bin/install would shadow the system's install"
+# kxtool finds its MARC part in the package's libexec folder.
+[ -x "$prefix/libexec/katalox/kxtool-marc" ] || fail "libexec/katalox/kxtool-marc not executable"
+work=$(mktemp -d)
+"$prefix/bin/kxtool" gen 3 "$work/T.KXB" >/dev/null || fail "kxtool gen"
+"$prefix/bin/kxtool" dump "$work/T.KXB" --format marcxml | grep -q '<record>' ||
+    fail "kxtool does not reach libexec/katalox/kxtool-marc"
+rm -rf "$work"
 
 share="$prefix/share"
 desktop-file-validate "$share/applications/katalox.desktop" || fail "desktop entry"

@@ -10,9 +10,13 @@ namespace kxtool {
 
 using Args = std::vector<std::string>;
 
+class MarcCodec;
+
 struct Io {
     std::ostream& out;
     std::ostream& err;
+    // MARC-8, MARCXML and fetch (kxtool-marc); nullptr where there is none.
+    MarcCodec* marc = nullptr;
 };
 
 // The exit statuses of kxtool.
@@ -23,11 +27,13 @@ inline constexpr int kExitFailure = 1;
 // The command line is wrong: what was typed can never work, whatever the files hold.
 inline constexpr int kExitUsage = 2;
 
-// One option of a command, written "--NAME", "--NAME VALUE" or "--NAME=VALUE".
+// One option of a command, written "--NAME", "--NAME VALUE" or "--NAME=VALUE"
+// (or "-N VALUE" where it has a short name).
 struct Option {
     std::string_view name;  // without the leading "--"
     std::string_view value; // what the value stands for ("S"); empty for a switch
     std::string_view help;  // one line for the command's help
+    char shortName = '\0';  // "-o" for the same option; '\0' for none
 };
 
 class CommandLine;

@@ -47,8 +47,12 @@ std::optional<CommandLine> CommandLine::parse(const Command& command, const Args
             return line;
         }
         const std::size_t equals = a.find('=');
-        const std::string_view name =
+        std::string_view name =
             a.rfind("--", 0) == 0 ? std::string_view(a).substr(2, equals - 2) : std::string_view();
+        if (a.size() == 2 && a[1] != '-')
+            for (const Option& o : command.options)
+                if (o.shortName == a[1])
+                    name = o.name;
         const Option* option = findOption(command, name);
         if (!option) {
             problem = "unknown option " + printable(a.substr(0, equals));

@@ -11,10 +11,12 @@ extern const Command checkCommand;
 extern const Command searchCommand;
 extern const Command listCommand;
 extern const Command importCommand;
+extern const Command fetchCommand;
 
 std::span<const Command* const> commands() {
-    static const std::array<const Command*, 6> table = {
-        &genCommand, &dumpCommand, &checkCommand, &searchCommand, &listCommand, &importCommand,
+    static const std::array<const Command*, 7> table = {
+        &genCommand,  &dumpCommand,   &checkCommand, &searchCommand,
+        &listCommand, &importCommand, &fetchCommand,
     };
     return table;
 }

@@ -1,4 +1,5 @@
-// kxtool dump: the shelves, then the works, as CSV in UTF-8.
+// kxtool dump: the shelves, then the works, as CSV in UTF-8; or the works as
+// MARC 21 (ISO 2709, MARCXML), RIS or BibTeX.
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
@@ -9,6 +10,9 @@ namespace kxtool {
 namespace {
 
 constexpr Option kOptions[] = {
+    {"format", "F",
+     "csv (default), marcxml, marc (ISO 2709), ris or bibtex; the record formats hold the works "
+     "alone"},
     {"delimiter", "D", "the delimiter: , or ; (default ,)"},
     {"encoding", "E", "the encoding: utf-8 or windows-1252 (default utf-8)"},
     {"spreadsheet", "",
@@ -19,6 +23,20 @@ constexpr Option kOptions[] = {
 } // namespace
 
 int runDump(const CommandLine& line, Io& io) {
+    if (const std::string* name = line.value("format")) {
+        const std::optional<RecordFormat> records = recordFormatNamed(*name);
+        if (!records)
+            return wrongUsage(io, "dump",
+                              "--format takes csv, marc, marcxml, ris or bibtex, not \"" + *name +
+                                  "\"");
+        if (*records != RecordFormat::Csv) {
+            if (line.has("delimiter") || line.has("encoding") || line.has("spreadsheet"))
+                return wrongUsage(io, "dump",
+                                  "--delimiter, --encoding and --spreadsheet are for CSV");
+            katalox::PosixFileSystem fs;
+            return dumpRecordsPair(line.operand(0), *records, fs, io);
+        }
+    }
     CsvFormat format;
     if (line.has("spreadsheet"))
         format = {';', TextEncoding::Windows1252, true};
@@ -64,6 +82,18 @@ int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io,
     return writeOutput(io, text);
 }
 
+int dumpRecordsPair(const std::string& worksPath, RecordFormat format, katalox::FileSystem& fs,
+                    Io& io) {
+    katalox::Library library;
+    if (!loadPair(worksPath, library, io, fs))
+        return kExitFailure;
+    std::string error;
+    const std::optional<std::string> text = writeRecords(library, format, io.marc, error);
+    if (!text)
+        return fail(io, worksPath + ": " + error);
+    return writeOutput(io, *text);
+}
+
 extern const Command dumpCommand;
 const Command dumpCommand{
     "dump",
@@ -72,7 +102,9 @@ const Command dumpCommand{
     "Prints the shelves (Name,Kurzbezeichnung,LetzteNummer), an empty line, then\n"
     "the works with their 14 fields, as CSV (UTF-8 and commas unless told\n"
     "otherwise) with CR LF line ends. import makes the same library of it again\n"
-    "(after --spreadsheet: import --spreadsheet).",
+    "(after --spreadsheet: import --spreadsheet). --format marcxml, marc, ris or\n"
+    "bibtex writes the works as catalogue records instead (the mapping is in the\n"
+    "README); import --add reads them back.",
     kOptions,
     1,
     1,

@@ -1,10 +1,17 @@
-// kxtool import: a library from the CSV of dump, or works added from a table.
+// kxtool import: a library from the CSV of dump, or works added from a table or
+// from catalogue records (MARC 21, RIS, BibTeX).
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
+
+#include "tools/kxtool/RecordFormat.h"
+#include "tools/kxtool/RecordImport.h"
 
 #include "core/LibraryFiles.h"
 #include "core/LibraryLock.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <ostream>
 
 namespace kxtool {
@@ -19,12 +26,66 @@ constexpr Option kOptions[] = {
     {"encoding", "E", "the encoding of the CSV: utf-8 or windows-1252 (default: from the bytes)"},
     {"delimiter", "D", "the delimiter of the CSV: , or ; (default: from the header row)"},
     {"spreadsheet", "", "take off the ' that dump --spreadsheet puts before a cell"},
+    {"format", "F",
+     "csv, marc (ISO 2709, MARC-8 or UTF-8), marcxml, ris or bibtex (default: from the content)"},
+    {"shelf", "NAME", "the shelf of records that carry no call number"},
+    {"skip-bad", "", "add the sound records when some are refused"},
 };
+
+// Reads standard input ("-") as readFile reads a file.
+katalox::FileSystem::ReadResult readStandardInput(std::size_t most, katalox::FileBytes& bytes) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return katalox::FileSystem::ReadResult::ReadError;
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > most)
+            return katalox::FileSystem::ReadResult::TooLarge;
+    }
+    bytes = katalox::FileBytes::copyOf(text);
+    return katalox::FileSystem::ReadResult::Ok;
+}
+
+// Saves the imported library and says what it holds now.
+int saveAndReport(katalox::Library& library, const std::string& worksPath,
+                  const std::string& shelvesPath, const katalox::LibraryLock& lock, int added,
+                  bool adding, katalox::FileSystem& fs, Io& io) {
+    using namespace katalox;
+    const LibrarySaveResult saved = saveLibraryFiles(library, worksPath, shelvesPath, fs, &lock);
+    if (!saved)
+        return fail(io, saveFailureText(saved, worksPath, shelvesPath, fs));
+    const auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (adding)
+        io.out << worksPath << ": " << count(added, "work", "works") << " added, "
+               << library.catalogue.cataloguePosition().count << " in all, "
+               << count(library.shelves.shelfCount(), "shelf", "shelves") << '\n';
+    else
+        io.out << worksPath << ": " << count(added, "work", "works") << ", "
+               << count(library.shelves.shelfCount(), "shelf", "shelves") << '\n';
+    return 0;
+}
 
 } // namespace
 
 int runImport(const CommandLine& line, Io& io) {
-    CsvImport::Options options;
+    ImportRequest request;
+    CsvImport::Options& options = request.csv;
+    if (const std::string* name = line.value("format"))
+        if (!(request.format = recordFormatNamed(*name)))
+            return wrongUsage(io, "import",
+                              "--format takes csv, marc, marcxml, ris or bibtex, not \"" + *name +
+                                  "\"");
+    if (const std::string* shelf = line.value("shelf"))
+        request.shelf = *shelf;
+    request.skipBad = line.has("skip-bad");
     if (line.has("add"))
         options.mode = CsvImport::Mode::AddWorks;
     const bool force = line.has("force");
@@ -35,12 +96,13 @@ int runImport(const CommandLine& line, Io& io) {
     if (!readCsvFormat(line, "import", options.encoding, options.delimiter, io))
         return kExitUsage;
     katalox::PosixFileSystem fs;
-    return importPair(line.operand(0), line.operand(1), options, force, fs, io);
+    return importPair(line.operand(0), line.operand(1), request, force, fs, io);
 }
 
 int importPair(const std::string& csvPath, const std::string& worksPath,
-               const CsvImport::Options& options, bool force, katalox::FileSystem& fs, Io& io) {
+               const ImportRequest& request, bool force, katalox::FileSystem& fs, Io& io) {
     using namespace katalox;
+    const CsvImport::Options& options = request.csv;
     const bool adding = options.mode == CsvImport::Mode::AddWorks;
     // Held from before the library is read or checked until it is saved, so no
     // other program changes it in between.
@@ -52,7 +114,8 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     const std::string shelvesPath = locateShelvesFile(worksPath, fs);
 
     FileBytes bytes;
-    switch (fs.readFile(csvPath, kMaxCsvSize, bytes)) {
+    switch (csvPath == "-" ? readStandardInput(kMaxCsvSize, bytes)
+                           : fs.readFile(csvPath, kMaxCsvSize, bytes)) {
     case FileSystem::ReadResult::Ok:
         break;
     case FileSystem::ReadResult::TooLarge:
@@ -63,9 +126,47 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
         return fail(io, csvPath + ": read error");
     }
 
+    const RecordFormat format = request.format.value_or(detectRecordFormat(bytes.view()));
+    if (format != RecordFormat::Csv && !adding)
+        return wrongUsage(io, "import", "records are added to a library: give --add");
+    if (format == RecordFormat::Csv && (request.shelf || request.skipBad))
+        return wrongUsage(io, "import",
+                          std::string(request.shelf ? "--shelf" : "--skip-bad") +
+                              " is for MARC, RIS and BibTeX records; a CSV table names each "
+                              "work's shelf in its column Regal");
+
     Library library;
     if (adding && !loadPair(worksPath, library, io, fs, lock.held()))
         return 1;
+    if (format != RecordFormat::Csv) {
+        std::string error;
+        const std::optional<std::vector<SourceWork>> works =
+            readRecords(bytes.view(), format, io.marc, error);
+        if (!works)
+            return fail(io, csvPath + ": " + error);
+        if (works->empty())
+            return fail(io, csvPath + ": no records; nothing was written");
+        RecordImport::Options recordOptions;
+        recordOptions.skipBad = request.skipBad;
+        if (request.shelf) {
+            recordOptions.shelf = fromUtf8(*request.shelf);
+            if (!recordOptions.shelf)
+                return fail(io, "the library has no shelf \"" + *request.shelf + "\"");
+        }
+        RecordImport import(recordOptions);
+        const bool changed = import.run(*works, library, io.err);
+        if (!changed) {
+            const int refused = import.refused();
+            return fail(io, csvPath + ": " + std::to_string(refused) + " of " +
+                                std::to_string(works->size()) + " record" +
+                                (works->size() == 1 ? "" : "s") + " refused; nothing was written");
+        }
+        if (import.refused() > 0)
+            io.err << "kxtool: " << csvPath << ": " << import.refused() << " of " << works->size()
+                   << " records refused and left out\n";
+        return saveAndReport(library, worksPath, shelvesPath, lock, import.worksAdded(), true, fs,
+                             io);
+    }
 
     CsvImport import(options);
     if (!import.run(bytes.view(), library)) {
@@ -78,31 +179,22 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
                             (count == 1 ? "" : "s") + "; nothing was written");
     }
 
-    const LibrarySaveResult saved = saveLibraryFiles(library, worksPath, shelvesPath, fs, &lock);
-    if (!saved)
-        return fail(io, saveFailureText(saved, worksPath, shelvesPath, fs));
-    const auto count = [](int n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    if (adding)
-        io.out << worksPath << ": " << count(import.worksAdded(), "work", "works") << " added, "
-               << library.catalogue.cataloguePosition().count << " in all, "
-               << count(library.shelves.shelfCount(), "shelf", "shelves") << '\n';
-    else
-        io.out << worksPath << ": " << count(import.worksAdded(), "work", "works") << ", "
-               << count(library.shelves.shelfCount(), "shelf", "shelves") << '\n';
-    return 0;
+    return saveAndReport(library, worksPath, shelvesPath, lock, import.worksAdded(), adding, fs,
+                         io);
 }
 
 extern const Command importCommand;
 const Command importCommand{
     "import",
     "IN.csv LIB.KXB",
-    "make a library of a CSV, or add the works of a table to one",
+    "make a library of a CSV, or add the works of a table or of catalogue records to one",
     "Without --add, makes a new library of the CSV that dump writes (an existing\n"
     "library is replaced only with --force). With --add, adds the works of a table\n"
     "(one header row naming the columns) to an existing library. Any error, and\n"
-    "nothing is written.",
+    "nothing is written. With --add, IN may also hold MARC 21 records (ISO 2709 or\n"
+    "MARCXML), RIS or BibTeX; each becomes one work, fitted to the fields with a\n"
+    "warning \"RECORD N (title): Feld: change\" on stderr; a refused record stops the\n"
+    "import unless --skip-bad. IN - reads standard input.",
     kOptions,
     2,
     2,

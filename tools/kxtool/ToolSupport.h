@@ -2,6 +2,7 @@
 
 #include "tools/kxtool/Command.h"
 #include "tools/kxtool/CsvImport.h"
+#include "tools/kxtool/RecordFormat.h"
 #include "tools/kxtool/Windows1252Text.h"
 
 #include "core/CollectionFormat.h"
@@ -95,6 +96,9 @@ bool refuseExistingLibrary(const std::string& worksPath, katalox::FileSystem& fs
 // The work of `dump` and `check` on a pair reached through `fs`.
 int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io,
              const CsvFormat& format = {});
+// The works of a library in MARC 21 (ISO 2709, MARCXML), RIS or BibTeX.
+int dumpRecordsPair(const std::string& worksPath, RecordFormat format, katalox::FileSystem& fs,
+                    Io& io);
 int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
 // The work of `search` and `list`: criteria and texts in Windows-1252, output in UTF-8.
 int searchPair(const std::string& worksPath, const katalox::Suchattribute& criteria,
@@ -103,8 +107,17 @@ int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::Fil
              Io& io);
 // The work of `gen`: the library is made and saved through `fs`.
 int genLibrary(const CommandLine& line, katalox::FileSystem& fs, Io& io);
-// The work of `import`: reads the CSV and saves the pair through `fs`.
-int importPair(const std::string& csvPath, const std::string& worksPath,
-               const CsvImport::Options& options, bool force, katalox::FileSystem& fs, Io& io);
+// What `import` is asked to do.
+struct ImportRequest {
+    ImportRequest(CsvImport::Options options = {}) : csv(options) {}
+    CsvImport::Options csv;
+    std::optional<RecordFormat> format; // recognised from the content when not given
+    std::optional<std::string> shelf;   // UTF-8: the shelf of records without call number
+    bool skipBad = false;               // store the sound records when some are refused
+};
+// The work of `import`: reads the CSV or the records ("-": standard input) and
+// saves the pair through `fs`.
+int importPair(const std::string& inPath, const std::string& worksPath,
+               const ImportRequest& request, bool force, katalox::FileSystem& fs, Io& io);
 
 } // namespace kxtool

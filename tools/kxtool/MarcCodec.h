@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kxtool {
+
+enum class MarcSyntax { Iso2709, MarcXml };
+
+// Bounds of fetch's --max and --timeout.
+inline constexpr int kMaxFetched = 10000;
+inline constexpr int kMaxTimeout = 3600;
+
+// What `fetch` asks a server.
+struct FetchRequest {
+    enum class Query { Words, Cql, Pqf };
+    std::string target; // "host:port/database" (Z39.50) or an "http://" SRU base
+    std::string query;  // UTF-8
+    Query kind = Query::Words;
+    int most = 10; // records at most
+    int timeoutSeconds = 30;
+};
+
+// What needs YAZ: MARC-8, MARCXML and the Z39.50/SRU client. The everyday
+// commands do without it: kxtool reaches it through the program kxtool-marc
+// (HelperCodec), which links YAZ (YazCodec).
+class MarcCodec {
+public:
+    virtual ~MarcCodec() = default;
+    // ISO 2709 records (MARC-8 or UTF-8, as each record's leader says) or a
+    // MARCXML text, as ISO 2709 records in UTF-8. Nothing and `error` set
+    // when the text cannot be read.
+    virtual std::optional<std::string> toUtf8Iso2709(std::string_view bytes, MarcSyntax syntax,
+                                                     std::string& error) = 0;
+    // ISO 2709 records in UTF-8 as a MARCXML collection.
+    virtual std::optional<std::string> toMarcXml(std::string_view iso2709, std::string& error) = 0;
+    // The records the server finds, as a MARCXML collection; nothing and
+    // `error` (naming the target and the server's message) on failure.
+    virtual std::optional<std::string> fetch(const FetchRequest& request, std::string& error) = 0;
+};
+
+} // namespace kxtool

@@ -1,0 +1,128 @@
+#include "tools/kxtool/RecordFormat.h"
+
+#include "tools/kxtool/BibtexFormat.h"
+#include "tools/kxtool/MarcRecord.h"
+#include "tools/kxtool/RisFormat.h"
+#include "tools/kxtool/Windows1252Text.h"
+
+namespace kxtool {
+
+using namespace katalox;
+
+namespace {
+
+constexpr const char* kNoCodec = "MARC needs kxtool-marc, which is not installed beside kxtool";
+
+} // namespace
+
+std::optional<RecordFormat> recordFormatNamed(std::string_view name) {
+    if (name == "csv")
+        return RecordFormat::Csv;
+    if (name == "marc")
+        return RecordFormat::Marc;
+    if (name == "marcxml")
+        return RecordFormat::MarcXml;
+    if (name == "ris")
+        return RecordFormat::Ris;
+    if (name == "bibtex")
+        return RecordFormat::Bibtex;
+    return std::nullopt;
+}
+
+RecordFormat detectRecordFormat(std::string_view bytes) {
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return RecordFormat::Csv;
+    text.remove_prefix(start);
+    if (text.front() == '<')
+        return RecordFormat::MarcXml;
+    if (Iso2709::recordLength(text) > 0 && text.size() >= 24 && text.substr(20, 4) == "4500")
+        return RecordFormat::Marc;
+    if (RisFormat::looksLike(text))
+        return RecordFormat::Ris;
+    if (BibtexFormat::looksLike(text))
+        return RecordFormat::Bibtex;
+    return RecordFormat::Csv;
+}
+
+std::optional<std::vector<SourceWork>> readRecords(std::string_view bytes, RecordFormat format,
+                                                   MarcCodec* codec, std::string& error) {
+    switch (format) {
+    case RecordFormat::Marc:
+    case RecordFormat::MarcXml: {
+        if (!codec) {
+            error = kNoCodec;
+            return std::nullopt;
+        }
+        const std::optional<std::string> iso = codec->toUtf8Iso2709(
+            bytes, format == RecordFormat::Marc ? MarcSyntax::Iso2709 : MarcSyntax::MarcXml, error);
+        if (!iso)
+            return std::nullopt;
+        const std::optional<std::vector<MarcRecord>> records = Iso2709::read(*iso, error);
+        if (!records)
+            return std::nullopt;
+        std::vector<SourceWork> works;
+        works.reserve(records->size());
+        for (const MarcRecord& r : *records)
+            works.push_back(sourceOfMarc(r));
+        return works;
+    }
+    case RecordFormat::Ris:
+        return RisFormat::read(bytes);
+    case RecordFormat::Bibtex: {
+        std::vector<SourceWork> works = BibtexFormat::read(bytes, error);
+        if (!error.empty())
+            return std::nullopt;
+        return works;
+    }
+    case RecordFormat::Csv:
+        break;
+    }
+    error = "CSV is read by the CSV import";
+    return std::nullopt;
+}
+
+std::optional<std::string> writeRecords(const Library& library, RecordFormat format,
+                                        MarcCodec* codec, std::string& error) {
+    std::string out;
+    const PackedCollection* works = library.catalogue.collection();
+    WorkRecord work;
+    int n = 0;
+    if (works) {
+        for (const std::string_view entry : *works) {
+            unpackWork(entry, work);
+            ++n;
+            switch (format) {
+            case RecordFormat::Marc:
+            case RecordFormat::MarcXml:
+                Iso2709::write(marcOfWork(work), out);
+                break;
+            case RecordFormat::Ris:
+                RisFormat::write(work, out);
+                break;
+            case RecordFormat::Bibtex: {
+                const std::string_view signatur = fieldText(work, WorkField::Signatur);
+                BibtexFormat::write(
+                    work, signatur.empty() ? "work" + std::to_string(n) : toUtf8(signatur), out);
+                break;
+            }
+            case RecordFormat::Csv:
+                error = "CSV is written by dump itself";
+                return std::nullopt;
+            }
+        }
+    }
+    if (format == RecordFormat::MarcXml) {
+        if (!codec) {
+            error = kNoCodec;
+            return std::nullopt;
+        }
+        return codec->toMarcXml(out, error);
+    }
+    return out;
+}
+
+} // namespace kxtool

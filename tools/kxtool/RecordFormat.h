@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tools/kxtool/MarcCodec.h"
+#include "tools/kxtool/WorkMapping.h"
+
+#include "core/Library.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxtool {
+
+// The formats kxtool reads works from and writes them in.
+enum class RecordFormat { Csv, Marc, MarcXml, Ris, Bibtex };
+
+// "csv", "marc" (ISO 2709), "marcxml", "ris", "bibtex"; nothing for another name.
+std::optional<RecordFormat> recordFormatNamed(std::string_view name);
+// The format of a text by its first bytes: "<" MARCXML, a leader of five digits
+// with "4500" ISO 2709, a RIS tag line, "@" or "%" BibTeX, else CSV.
+RecordFormat detectRecordFormat(std::string_view bytes);
+
+// The works of a MARC, RIS or BibTeX text; MARC goes through the codec.
+// Nothing and `error` set when the text cannot be read.
+std::optional<std::vector<SourceWork>> readRecords(std::string_view bytes, RecordFormat format,
+                                                   MarcCodec* codec, std::string& error);
+// The library's works in MARCXML, RIS or BibTeX (UTF-8).
+std::optional<std::string> writeRecords(const katalox::Library& library, RecordFormat format,
+                                        MarcCodec* codec, std::string& error);
+
+} // namespace kxtool

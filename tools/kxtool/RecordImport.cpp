@@ -1,0 +1,157 @@
+#include "tools/kxtool/RecordImport.h"
+
+#include "tools/kxtool/FieldFit.h"
+#include "tools/kxtool/Windows1252Text.h"
+#include "tools/kxtool/WorkIntake.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace kxtool {
+
+using namespace katalox;
+
+namespace {
+
+constexpr std::size_t kTitleWords = 4;
+
+// The texts joined; empty ones are left out, but for lines.
+std::string joined(const std::vector<std::string>& values, const char* separator,
+                   bool keepEmpty = false) {
+    std::string out;
+    bool first = true;
+    for (const std::string& v : values) {
+        if (v.empty() && !keepEmpty)
+            continue;
+        if (!first)
+            out += separator;
+        out += v;
+        first = false;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string RecordImport::titleWords(const SourceWork& work) {
+    const std::vector<std::string>& titles = work[WorkField::Titel];
+    const std::string title = titles.empty() ? std::string() : titles.front();
+    std::string out;
+    std::size_t words = 0;
+    for (std::size_t at = 0; at < title.size() && words < kTitleWords;) {
+        const std::size_t start = title.find_first_not_of(' ', at);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(title.find(' ', start), title.size());
+        out += (out.empty() ? "" : " ") + title.substr(start, end - start);
+        ++words;
+        at = end;
+    }
+    return out.empty() ? "no title" : printable(out);
+}
+
+bool RecordImport::run(const std::vector<SourceWork>& works, Library& library,
+                       std::ostream& messages) {
+    m_worksAdded = 0;
+    m_refused = 0;
+    const PackedCollection* own = library.shelves.collection();
+    ShelfList shelves;
+    shelves.adopt(own ? own->copy() : std::make_unique<PackedCollection>());
+    WorkIntake::Options intakeOptions;
+    intakeOptions.originText = " by record ";
+    intakeOptions.refusedTakeNothing = true;
+    WorkIntake intake(shelves, library.catalogue.collection(), intakeOptions);
+
+    std::vector<std::string> added;
+    for (std::size_t n = 0; n < works.size(); ++n) {
+        const SourceWork& work = works[n];
+        const std::string head =
+            "RECORD " + std::to_string(n + 1) + " (" + titleWords(work) + "): ";
+        const auto say = [&](int place, const std::string& text) {
+            messages << head;
+            if (place == WorkIntake::kShelf)
+                messages << "Regal: ";
+            else if (place != WorkIntake::kWhole)
+                messages << fieldName(static_cast<WorkField>(place)) << ": ";
+            messages << text << '\n';
+        };
+
+        WorkIntake::Texts texts;
+        for (const FieldMapping& m : fieldMappings()) {
+            const std::vector<std::string>& values = work[m.field];
+            if (values.empty())
+                continue;
+            const int place = static_cast<int>(m.field);
+            std::optional<std::string>& target = texts.fields[static_cast<std::size_t>(place)];
+            std::string text;
+            switch (m.combine) {
+            case Combine::Names:
+                text = joined(values, ", ");
+                break;
+            case Combine::Keywords: {
+                std::vector<std::string> once;
+                for (const std::string& v : values)
+                    if (std::find(once.begin(), once.end(), v) == once.end())
+                        once.push_back(v);
+                text = joined(once, ", ");
+                break;
+            }
+            case Combine::Lines:
+                text = joined(values, "\n", true);
+                break;
+            case Combine::Title:
+                text = joined(values, ". ");
+                break;
+            case Combine::First:
+                text = values.front();
+                break;
+            case Combine::Number: {
+                const std::string number = numberFor(m.field, values.front());
+                if (m.field != WorkField::Jahr &&
+                    (number.empty() || number.size() > mostCharacters(m.field))) {
+                    say(place, "\"" + printable(values.front()) + "\" gives no number of at most " +
+                                   std::to_string(mostCharacters(m.field)) + " digits; left empty");
+                    continue;
+                }
+                target = number;
+                continue;
+            }
+            }
+            if (m.field == WorkField::Signatur) {
+                target = fromUtf8(text);
+                if (!target) {
+                    say(place, "refused: \"" + printable(text) + "\" is not a call number");
+                    texts.faulty = true;
+                }
+                continue;
+            }
+            FittedText fitted = fitToField(text, m.field);
+            if (!fitted.refusal.empty()) {
+                say(place, "refused: " + fitted.refusal);
+                texts.faulty = true;
+                continue;
+            }
+            for (const std::string& change : fitted.changes)
+                say(place, change);
+            target = std::move(fitted.text);
+        }
+        if (!texts.fields[static_cast<std::size_t>(WorkField::Signatur)])
+            texts.shelf = m_options.shelf;
+
+        const auto refuse = [&](int place, const std::string& reason) {
+            say(place, "refused: " + reason);
+        };
+        std::optional<std::string> packed = intake.take(texts, static_cast<int>(n + 1), refuse);
+        if (packed)
+            added.push_back(std::move(*packed));
+        else
+            ++m_refused;
+    }
+    if (added.empty() || (m_refused > 0 && !m_options.skipBad))
+        return false;
+    m_worksAdded =
+        WorkIntake::store(library, shelves, library.catalogue.collection(), std::move(added));
+    return true;
+}
+
+} // namespace kxtool
