@@ -41,6 +41,9 @@ public:
     virtual QString worksFileName() const = 0;
     virtual QString shelvesFileName() const = 0;
     virtual void setFileNames(const QString& works, const QString& shelves) = 0;
+    // The folder of the library opened last in this run (empty before the
+    // first); the file dialogs start there while a new library is open.
+    virtual QString& lastLibraryFolder() = 0;
 
     // The shelf choice behind the shelf combobox.
     virtual SortedTextCollection& shelfNames() = 0;

@@ -16,6 +16,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,8 +47,9 @@ void showLockedMessage(QWidget* owner, const QString& title, const LockHolder& h
     const QString text =
         QStringLiteral("Die Bibliothek ") + title +
         QStringLiteral(" wird bereits von einem anderen Programm bearbeitet") + who +
-        (saving ? QStringLiteral(" und konnte nicht gespeichert werden!")
-                : QStringLiteral("! Sie kann erst geöffnet werden, wenn sie dort geschlossen ist."));
+        (saving
+             ? QStringLiteral(" und konnte nicht gespeichert werden!")
+             : QStringLiteral("! Sie kann erst geöffnet werden, wenn sie dort geschlossen ist."));
     showMessage(owner, text, saving ? kFehler : kAchtung, MessageIcon::Stop);
 }
 
@@ -59,8 +61,8 @@ QString journalName(const std::string& worksPath, FileSystem& files) {
 // What stopped a save besides the files themselves: the lock or the journal.
 QString saveFailureText(const QString& title, const LibrarySaveResult& result,
                         const QString& journal) {
-    const QString failed =
-        QStringLiteral("Die Bibliothek ") + title + QStringLiteral(" konnte nicht gespeichert werden!");
+    const QString failed = QStringLiteral("Die Bibliothek ") + title +
+                           QStringLiteral(" konnte nicht gespeichert werden!");
     if (result.lockLost)
         return QStringLiteral("Die Bibliothek ") + title +
                QStringLiteral(" wurde inzwischen von einem anderen Programm verändert und ") +
@@ -177,9 +179,19 @@ void LibraryFileCommands::neueBibliothek() {
     WorkCommands(m_host).anlegen();
 }
 
+QString LibraryFileCommands::dialogFolder() const {
+    const QFileInfo works(m_host.worksFileName());
+    if (works.isAbsolute())
+        return works.absolutePath();
+    if (!m_host.lastLibraryFolder().isEmpty())
+        return m_host.lastLibraryFolder();
+    return QDir::currentPath();
+}
+
 void LibraryFileCommands::bibliothekOeffnen() {
     QWidget* owner = m_host.ownerWidget();
-    const std::optional<QString> chosen = openFileDialog(owner, QStringLiteral("*.KXB"));
+    const std::optional<QString> chosen =
+        openFileDialog(owner, QStringLiteral("*.KXB"), dialogFolder());
     if (!chosen)
         return;
     openLibrary(*chosen);
@@ -241,6 +253,7 @@ void LibraryFileCommands::openLibrary(const QString& worksFile) {
             m_host.resetNewSignatures();
             if (!heldLock.covers(chosenPath, files))
                 heldLock = std::move(chosenLock); // the previous library's lock goes
+            m_host.lastLibraryFolder() = QFileInfo(worksFile).absolutePath();
             lastReadOk = true;
         } else {
             showMessage(owner,
@@ -260,7 +273,8 @@ void LibraryFileCommands::openLibrary(const QString& worksFile) {
 
 void LibraryFileCommands::bibliothekSpeichern() {
     QWidget* owner = m_host.ownerWidget();
-    const std::optional<QString> chosen = saveAsDialog(owner, m_host.worksFileName());
+    const std::optional<QString> chosen =
+        saveAsDialog(owner, m_host.worksFileName(), dialogFolder());
     if (!chosen) {
         m_host.showStatus(Status::Ok);
         return;

@@ -37,6 +37,9 @@ private:
     bool labelReminder();
     // The save question of New and Open; false when a wanted save failed.
     bool offerSave();
+    // Where the open and save dialogs start: the folder of the open library,
+    // else of the library opened last in this run, else the current folder.
+    QString dialogFolder() const;
 
     CommandHost& m_host;
 };

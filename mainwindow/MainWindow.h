@@ -78,6 +78,7 @@ public:
     bool modified() const override { return m_modified; }
     void setModified(bool modified) override { m_modified = modified; }
     QString worksFileName() const override { return m_worksFileName; }
+    QString& lastLibraryFolder() override { return m_lastLibraryFolder; }
     QString shelvesFileName() const override { return m_shelvesFileName; }
     // Sets both names and redraws the library name.
     void setFileNames(const QString& worksFile, const QString& shelvesFile) override;
@@ -169,6 +170,7 @@ private:
     SortedTextCollection m_newSignatures;
     bool m_modified = false;
     QString m_worksFileName;
+    QString m_lastLibraryFolder;
     QString m_shelvesFileName;
 
     StringTable m_strings;

@@ -25,8 +25,10 @@ QString extensionOf(const QString& spec) {
 std::optional<QString> runDialog(const FileDialogRequest& request) {
     const QFileInfo spec(request.initialSpec);
     const bool isMask = request.initialSpec.contains(QLatin1Char('*'));
-    QFileDialog dialog(request.owner, request.caption,
-                       spec.path().isEmpty() ? QString() : spec.absolutePath());
+    const QString folder = !request.folder.isEmpty() ? request.folder
+                           : spec.path().isEmpty()   ? QString()
+                                                     : spec.absolutePath();
+    QFileDialog dialog(request.owner, request.caption, folder);
     dialog.setObjectName(request.kind == FileDialogKind::Open ? QStringLiteral("OpenFileDialog")
                                                               : QStringLiteral("SaveAsDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -62,12 +64,15 @@ QString withDefaultExtension(const QString& path, const QString& initialSpec) {
     return path + QLatin1Char('.') + ext;
 }
 
-std::optional<QString> openFileDialog(QWidget* owner, const QString& initialSpec) {
-    return ask({owner, FileDialogKind::Open, QStringLiteral("Datei öffnen"), initialSpec});
+std::optional<QString> openFileDialog(QWidget* owner, const QString& initialSpec,
+                                      const QString& folder) {
+    return ask({owner, FileDialogKind::Open, QStringLiteral("Datei öffnen"), initialSpec, folder});
 }
 
-std::optional<QString> saveAsDialog(QWidget* owner, const QString& initialName) {
-    return ask({owner, FileDialogKind::SaveAs, QStringLiteral("Speichern unter"), initialName});
+std::optional<QString> saveAsDialog(QWidget* owner, const QString& initialName,
+                                    const QString& folder) {
+    return ask(
+        {owner, FileDialogKind::SaveAs, QStringLiteral("Speichern unter"), initialName, folder});
 }
 
 void setFileDialogResponder(FileDialogResponder r) {

@@ -30,10 +30,12 @@ public:
     void setModified(bool m) override { modifiedFlag = m; }
     QString worksFileName() const override { return QString::fromStdString(works); }
     QString shelvesFileName() const override { return QString::fromStdString(shelves); }
+    QString lastFolder;
     void setFileNames(const QString& w, const QString& s) override {
         works = w.toStdString();
         shelves = s.toStdString();
     }
+    QString& lastLibraryFolder() override { return lastFolder; }
     SortedTextCollection& shelfNames() override { return *names; }
     void setShelfNames(std::unique_ptr<SortedTextCollection> n) override { names = std::move(n); }
     std::string& shelfSelection() override { return selection; }

@@ -9,6 +9,8 @@
 
 #include "tests/mainwindow/MessageScript.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace katalox;
@@ -105,6 +107,37 @@ TEST_F(LibraryCommands, NeueBibliothekAsksAboutLabelsThenAboutSaving) {
     EXPECT_FALSE(host.modifiedFlag);
     EXPECT_TRUE(host.newSigs->empty());
     EXPECT_FALSE(fs.file("BUECHER.KXB")) << "a new library lives in memory until it is saved";
+}
+
+// The open and save dialogs start in the folder of the open library, or of
+// the library opened last in this run while a new one is open; before any,
+// in the current folder.
+TEST_F(LibraryCommands, FileDialogsStartInTheFolderOfTheOpenOrLastOpenedLibrary) {
+    writeLibrary(fs, "/daten/ALT.KXB", "/daten/ALT.KXR", {"Alt1", "Alt2"});
+    std::vector<std::string> folders;
+    std::optional<QString> answer;
+    setFileDialogResponder([&](const FileDialogRequest& r) {
+        folders.push_back((r.kind == FileDialogKind::Open ? "open " : "save ") +
+                          r.folder.toStdString());
+        return answer;
+    });
+    const std::string here = QDir::currentPath().toStdString();
+    commands.bibliothekOeffnen();
+    commands.neueBibliothek();
+    commands.bibliothekSpeichern();
+    answer = QStringLiteral("/daten/ALT.KXB");
+    commands.bibliothekOeffnen();
+    ASSERT_EQ(host.works, "/daten/ALT.KXB");
+    answer.reset();
+    commands.bibliothekOeffnen();
+    commands.bibliothekSpeichern();
+    commands.neueBibliothek();
+    ASSERT_EQ(host.works, "BUECHER.KXB");
+    commands.bibliothekOeffnen();
+    commands.bibliothekSpeichern();
+    EXPECT_EQ(folders, (std::vector<std::string>{"open " + here, "save " + here, "open " + here,
+                                                 "open /daten", "save /daten", "open /daten",
+                                                 "save /daten"}));
 }
 
 TEST_F(LibraryCommands, OpenCancelledChangesNothingAndAsksNothing) {
@@ -478,7 +511,8 @@ TEST_F(LibraryCommands, AJournalThatIsNotTheLibrarysIsNamedAndLeftAlone) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"a file elsewhere", journalText({{"/etc/katalox.conf", "", "/etc/.katalox.conf.9-1-0.tmp"}}, j)},
+        {"a file elsewhere",
+         journalText({{"/etc/katalox.conf", "", "/etc/.katalox.conf.9-1-0.tmp"}}, j)},
         {"another library's files",
          journalText({{"/daten/ANDERE.KXB", "/daten/.ANDERE.KXB.9-1-0.bak",
                        "/daten/.ANDERE.KXB.9-2-0.tmp"}},

@@ -125,14 +125,15 @@ ScriptedFileDialogs::~ScriptedFileDialogs() {
 ScriptedFileDialogs& ScriptedFileDialogs::expectOpen(const QString& initialSpec,
                                                      std::optional<QString> path) {
     m_expected.push_back(
-        {{nullptr, FileDialogKind::Open, QStringLiteral("Datei öffnen"), initialSpec}, path});
+        {{nullptr, FileDialogKind::Open, QStringLiteral("Datei öffnen"), initialSpec, {}}, path});
     return *this;
 }
 
 ScriptedFileDialogs& ScriptedFileDialogs::expectSaveAs(const QString& initialName,
                                                        std::optional<QString> path) {
     m_expected.push_back(
-        {{nullptr, FileDialogKind::SaveAs, QStringLiteral("Speichern unter"), initialName}, path});
+        {{nullptr, FileDialogKind::SaveAs, QStringLiteral("Speichern unter"), initialName, {}},
+         path});
     return *this;
 }
 
