@@ -2,9 +2,9 @@
 
 #include "platform/DefaultPrinter.h"
 #include "platform/ModalDialog.h"
+#include "platform/PrinterSetupDialog.h"
 
 #include <QFile>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -30,14 +30,20 @@ PrinterObject::PrinterObject(std::string_view profileText) {
 
 PrinterObject::~PrinterObject() = default;
 
+void PrinterObject::choose(std::unique_ptr<QPrinter> printer) {
+    if (printer)
+        m_printer = std::move(printer);
+}
+
 bool runPrinterSetup(PrinterObject& printer, QWidget* parent) {
     if (!printer.usable())
         return false;
-    QPrintDialog dialog(printer.printer(), parent);
-    dialog.setObjectName(QStringLiteral("PRINTERSETUPB"));
-    dialog.setWindowTitle(QStringLiteral("Druckerinstallation"));
-    dialog.setAccessibleName(QStringLiteral("Druckerinstallation"));
-    return runModal(dialog) == QDialog::Accepted;
+    // The print system is asked for its queues only now.
+    PrinterSetupDialog dialog(installedPrinterQueues(), printer.printer()->printerName(), parent);
+    if (runModal(dialog) != QDialog::Accepted)
+        return false;
+    printer.choose(dialog.takePrinter());
+    return true;
 }
 
 } // namespace katalox

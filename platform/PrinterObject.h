@@ -4,7 +4,6 @@
 #include <string_view>
 
 class QPrinter;
-class QPrintDialog;
 class QWidget;
 
 namespace katalox {
@@ -24,14 +23,17 @@ public:
     // False when no default printer was found or its driver is unknown.
     bool usable() const { return m_printer != nullptr; }
     QPrinter* printer() const { return m_printer.get(); }
+    // The printer chosen in the printer setup, until the program ends.
+    void choose(std::unique_ptr<QPrinter> printer);
 
 private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-// Printer setup: Qt's print dialog (PRINTERSETUPB, "Druckerinstallation") on
-// the printer object, modal through runModal. Does nothing for an unusable
-// printer object. True when the user confirmed a choice.
+// Printer setup: PRINTERSETUPB ("Druckerinstallation") with the installed
+// queues, modal through runModal; OK makes the chosen queue, with the options
+// set under "&Setup", the printer object's printer. Does nothing for an
+// unusable printer object. True when the user confirmed a choice.
 bool runPrinterSetup(PrinterObject& printer, QWidget* parent);
 
 } // namespace katalox

@@ -1,6 +1,7 @@
 #include "mainwindow/PrintCommands.h"
 #include "mainwindow/CommandDispatcher.h"
 #include "platform/PrinterObject.h"
+#include "platform/PrinterSetupDialog.h"
 #include "printing/SignaturLabels.h"
 #include "tests/mainwindow/FakeHost.h"
 
@@ -8,7 +9,10 @@
 #include "tests/printing/PrintTestSupport.h"
 
 #include <QAbstractButton>
-#include <QPrintDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -211,12 +215,40 @@ TEST_F(PrintCommandsTest, PrinterSetupOnlyWithAUsablePrinter) {
     PrinterObject pdf("Datei,PDF," + dir.filePath("x.pdf").toStdString());
     ASSERT_TRUE(pdf.usable());
     CommandDispatcher withPrinter(host, pdf, rec.context());
+    const ScopedPrinterQueues queues(
+        {{QStringLiteral("Buero"), QStringLiteral("ipp://drucker.buero/ipp/print")},
+         {QStringLiteral("PDF"), QStringLiteral("cups-pdf:/")}});
     ScriptedDialogs dialogs;
-    dialogs.expect("PRINTERSETUPB", [&](DialogDriver& d) {
-        EXPECT_NE(qobject_cast<QPrintDialog*>(&d.dialog()), nullptr);
-        EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Druckerinstallation"));
-        d.dialog().reject();
-    });
-    EXPECT_TRUE(withPrinter.perform(command::DruckerInstallieren));
-    EXPECT_EQ(rec.printersMade, 0); // setup prints nothing
+    for (bool confirm : {false, true}) {
+        const QPrinter* before = pdf.printer();
+        dialogs.expect("PRINTERSETUPB", [&](DialogDriver& d) {
+            EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Druckerinstallation"));
+            EXPECT_EQ(d.control<QLabel>("label100")->text(),
+                      QStringLiteral("&Drucker und Schnittstelle"));
+            auto* list = d.control<QComboBox>("100");
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->itemText(0), QStringLiteral("Buero an ipp://drucker.buero/ipp/print"));
+            EXPECT_EQ(list->itemText(1), QStringLiteral("PDF an cups-pdf:/"));
+            const std::pair<const char*, const char*> buttons[] = {
+                {"1", "OK"}, {"2", "Abbrechen"}, {"101", "&Setup"}};
+            for (const auto& [number, text] : buttons)
+                EXPECT_EQ(d.control<QPushButton>(number)->text(), QString::fromUtf8(text));
+            d.choose("100", QStringLiteral("PDF an cups-pdf:/"));
+            // "&Setup" shows the chosen queue's options.
+            dialogs.expect("SETUP", [](DialogDriver& o) {
+                EXPECT_FALSE(o.dialog().windowTitle().isEmpty());
+                o.dialog().reject();
+            });
+            d.press("101");
+            if (confirm)
+                d.ok();
+            else
+                d.cancel();
+        });
+        EXPECT_TRUE(withPrinter.perform(command::DruckerInstallieren));
+        // OK makes the chosen queue the printer object's printer; cancel keeps it.
+        EXPECT_EQ(pdf.printer() != before, confirm);
+        EXPECT_TRUE(pdf.usable());
+    }
+    EXPECT_EQ(rec.printersMade, 0); // setup prints nothing, printouts use the default printer
 }
