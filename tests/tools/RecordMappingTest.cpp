@@ -360,8 +360,13 @@ TEST(BibtexFormat, ReadsEntriesAndLatexAccents) {
     EXPECT_EQ(w.at("Bemerkung"), "Mit einem Nachwort von Lukasz Swietek");
     EXPECT_EQ(kxtool::BibtexFormat::fromLatex("\\v{S}koda {\\aa}r \\c{c}a"), "Škoda år ça");
 
-    kxtool::BibtexFormat::read("@book{key, title = {open", error);
-    EXPECT_NE(error, "");
+    // Cut short anywhere, even behind a backslash: an error, never a read past the end.
+    for (const char* cut : {"@book{key, title = {open", "@book{key, title = \"x\\",
+                            "@book{key, title = \"x\\\"", "@book{key, title"}) {
+        error.clear();
+        kxtool::BibtexFormat::read(cut, error);
+        EXPECT_NE(error, "") << cut;
+    }
 }
 
 TEST(RecordFormat, IsRecognisedByTheFirstBytes) {

@@ -89,7 +89,7 @@ std::string BibtexFormat::fromLatex(std::string_view text) {
             continue;
         }
         const char command = text[i + 1];
-        if (std::strchr("&%$#_{}", command)) {
+        if (command != '\0' && std::strchr("&%$#_{}", command)) {
             out += command;
             i += 2;
             continue;
@@ -242,7 +242,7 @@ std::vector<SourceWork> BibtexFormat::read(std::string_view text, std::string& e
             std::size_t nameEnd = i;
             while (nameEnd < text.size() &&
                    (std::isalnum(static_cast<unsigned char>(text[nameEnd])) ||
-                    std::strchr("_-:.", text[nameEnd])))
+                    (text[nameEnd] != '\0' && std::strchr("_-:.", text[nameEnd]))))
                 ++nameEnd;
             const std::string name = lowered(text.substr(i, nameEnd - i));
             i = nameEnd;
@@ -265,7 +265,9 @@ std::vector<SourceWork> BibtexFormat::read(std::string_view text, std::string& e
                     const std::size_t start = ++i;
                     for (; i < text.size(); ++i) {
                         if (text[i] == '\\') {
-                            ++i;
+                            // The escaped character, if the text goes on.
+                            if (i + 1 < text.size())
+                                ++i;
                             continue;
                         }
                         if (text[i] == '{')

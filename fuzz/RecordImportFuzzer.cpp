@@ -1,0 +1,113 @@
+// Imports the input as catalogue records the way `kxtool import --add` does,
+// without YAZ: the first byte picks the reader (0 ISO 2709 in UTF-8, 1 RIS,
+// 2 BibTeX, 3 recognised from the content), bit 2 --skip-bad and bit 3 a
+// shelf for records without call number; the rest is the text.
+//
+// Whatever it reads, the readers stay within their input, an accepted import
+// gives a sound library whose every work meets the window's rules, and a
+// refused one leaves the library as it was and says why, one line a reason.
+#include "core/LibraryFiles.h"
+#include "fuzz/ImportFuzzSupport.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tools/kxtool/BibtexFormat.h"
+#include "tools/kxtool/FieldFit.h"
+#include "tools/kxtool/MarcRecord.h"
+#include "tools/kxtool/RecordFormat.h"
+#include "tools/kxtool/RecordImport.h"
+#include "tools/kxtool/RisFormat.h"
+#include "tools/kxtool/ToolSupport.h"
+
+#include <cstdint>
+#include <sstream>
+
+using namespace katalox;
+using katalox::fuzz::baseLibrary;
+using katalox::fuzz::require;
+using katalox::fuzz::requireWindowRules;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::uint8_t flags = data[0];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    // Each text fitted to each field: within the width, or refused with a reason.
+    for (int k = 0; k + 1 < kWorkFieldCount; ++k) {
+        const auto f = static_cast<WorkField>(k);
+        const kxtool::FittedText fitted = kxtool::fitToField(text, f);
+        if (fitted.refusal.empty())
+            require(fitted.text.size() <= mostCharacters(f));
+    }
+
+    kxtool::RecordFormat format = kxtool::detectRecordFormat(text);
+    switch (flags & 3) {
+    case 0:
+        format = kxtool::RecordFormat::Marc;
+        break;
+    case 1:
+        format = kxtool::RecordFormat::Ris;
+        break;
+    case 2:
+        format = kxtool::RecordFormat::Bibtex;
+        break;
+    default:
+        break;
+    }
+    std::vector<kxtool::SourceWork> works;
+    std::string error;
+    if (format == kxtool::RecordFormat::Marc || format == kxtool::RecordFormat::MarcXml) {
+        // The UTF-8 ISO 2709 that kxtool-marc hands back, read without YAZ.
+        const auto records = kxtool::Iso2709::read(text, error);
+        if (!records) {
+            require(!error.empty());
+            return 0;
+        }
+        for (const kxtool::MarcRecord& r : *records)
+            works.push_back(kxtool::sourceOfMarc(r));
+    } else if (format == kxtool::RecordFormat::Ris) {
+        works = kxtool::RisFormat::read(text);
+    } else if (format == kxtool::RecordFormat::Bibtex) {
+        works = kxtool::BibtexFormat::read(text, error);
+        if (!error.empty())
+            return 0;
+    } else {
+        return 0;
+    }
+
+    Library library = baseLibrary();
+    const std::string worksBefore = writeCollection(library.catalogue.collection());
+    const std::string shelvesBefore = writeCollection(library.shelves.collection());
+    kxtool::RecordImport::Options options;
+    options.skipBad = (flags & 4) != 0;
+    if (flags & 8)
+        options.shelf = "Lyrik";
+    kxtool::RecordImport import(options);
+    std::ostringstream messages;
+    const bool changed = import.run(works, library, messages);
+    // Every message is one line "RECORD N (...): ...".
+    std::istringstream lines(messages.str());
+    for (std::string line; std::getline(lines, line);)
+        require(line.rfind("RECORD ", 0) == 0 && line.find('\r') == std::string::npos);
+    if (!changed) {
+        require(works.empty() || import.refused() > 0);
+        require(writeCollection(library.catalogue.collection()) == worksBefore);
+        require(writeCollection(library.shelves.collection()) == shelvesBefore);
+        return 0;
+    }
+    require(import.worksAdded() >= 1);
+    require(static_cast<std::size_t>(import.worksAdded() + import.refused()) == works.size());
+    const PackedCollection* stored = library.catalogue.collection();
+    require(stored->count() == 3 + import.worksAdded());
+    for (const std::string_view entry : *stored)
+        requireWindowRules(entry);
+
+    MemoryFileSystem fs;
+    require(saveLibraryFiles(library, "/L.KXB", "/L.KXR", fs).ok);
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    if (kxtool::checkPair("/L.KXB", fs, io) != 0) {
+        std::fputs(out.str().c_str(), stderr);
+        std::abort();
+    }
+    return 0;
+}
