@@ -1,6 +1,5 @@
 #include "core/Catalogue.h"
 
-
 namespace katalox {
 
 void Catalogue::resetWorks(std::unique_ptr<PackedCollection> works) {
@@ -21,6 +20,15 @@ void Catalogue::adopt(std::unique_ptr<PackedCollection> works) {
     resetWorks(std::move(works));
 }
 
+void Catalogue::mergeWorks(std::shared_ptr<const char[]> bytes,
+                           const std::vector<std::string_view>& works) {
+    if (!m_works)
+        m_works = std::make_unique<PackedCollection>();
+    m_index.reset();
+    m_works->mergeSorted(std::move(bytes), works);
+    m_position = -1;
+}
+
 const SignaturIndex& Catalogue::index() const {
     if (!m_index)
         m_index = std::make_unique<SignaturIndex>(*m_works);
@@ -29,7 +37,7 @@ const SignaturIndex& Catalogue::index() const {
 
 void Catalogue::removeEntry(int index) {
     if (m_index)
-        m_index->remove(m_works->at(index));
+        m_index->removing(*m_works, index);
     m_works->removeAt(index);
 }
 
@@ -122,7 +130,7 @@ Status Catalogue::storeWork(const WorkRecord& record) {
         removeEntry(m_position);
     const auto stored = m_works->insert(packed);
     if (stored.inserted && m_index)
-        m_index->add(m_works->at(stored.index));
+        m_index->inserted(*m_works, stored.index);
     m_position = stored.index;
     m_newWork = false;
     return Status::Ok;
@@ -157,6 +165,12 @@ Status Catalogue::findWorkBySignatur(std::string_view key, WorkRecord& record) {
     m_newWork = false;
     m_position = index;
     return Status::Ok;
+}
+
+std::vector<int> Catalogue::worksWithSignatur(std::string_view key) const {
+    if (!m_works)
+        return {};
+    return index().allWithSignatur(*m_works, key);
 }
 
 bool Catalogue::anyWorkOnShelf(std::string_view code) const {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace katalox {
 
@@ -20,6 +21,11 @@ public:
     void releaseCatalogue();
     // Takes a collection read from a works file (or none); position -1.
     void adopt(std::unique_ptr<PackedCollection> works);
+    // Adds packed works that lie in `bytes`, in ascending order, none equal
+    // to a work of the catalogue (see PackedCollection::mergeSorted); a
+    // catalogue that does not exist is made first. Position -1.
+    void mergeWorks(std::shared_ptr<const char[]> bytes,
+                    const std::vector<std::string_view>& works);
 
     bool exists() const { return m_works != nullptr; }
     const PackedCollection* collection() const { return m_works.get(); }
@@ -41,6 +47,8 @@ public:
     Status storeWork(const WorkRecord& record);
     Status deleteCurrentWork(WorkRecord& record);
     Status findWorkBySignatur(std::string_view key, WorkRecord& record);
+    // The positions of the works whose Signatur equals the key, ascending.
+    std::vector<int> worksWithSignatur(std::string_view key) const;
     bool anyWorkOnShelf(std::string_view code) const;
     void readWorkAt(int index, WorkRecord& record) const;
 

@@ -160,6 +160,9 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         return false;
     }
     image.entries.reserve(static_cast<std::size_t>(image.count));
+    const bool works = kind == CollectionKind::Works;
+    if (works)
+        image.signaturStarts.reserve(static_cast<std::size_t>(image.count));
 
     bool sound = true;
     std::size_t at = 8;
@@ -178,8 +181,12 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         at += length;
         image.entries.push_back(entry);
         // A sound work passes the quick check; the full one says what is wrong.
-        bool ok = (kind == CollectionKind::Works && workShapeSound(entry)) ||
-                  checkEntry(entry, kind, i, problem);
+        // The quick check finds where the Signatur begins on its way, which
+        // spares the call-number index a walk over every work.
+        const std::size_t signaturStart = works ? soundWorkSignaturStart(entry) : 0;
+        if (works)
+            image.signaturStarts.push_back(static_cast<std::uint16_t>(signaturStart));
+        bool ok = signaturStart != 0 || checkEntry(entry, kind, i, problem);
         if (ok && i > 0) {
             const int order =
                 compareTextNoCase(image.entries[static_cast<std::size_t>(i - 1)], entry);
@@ -217,7 +224,8 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
 std::unique_ptr<PackedCollection> buildCollection(CollectionImage image,
                                                   std::shared_ptr<const char[]> bytes) {
     return std::make_unique<PackedCollection>(image.capacity, image.growth, std::move(bytes),
-                                              std::move(image.entries));
+                                              std::move(image.entries),
+                                              std::move(image.signaturStarts));
 }
 
 } // namespace katalox

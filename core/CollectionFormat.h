@@ -3,6 +3,7 @@
 #include "core/PackedCollection.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ struct CollectionImage {
     int capacity = 0; // as read
     int growth = 0;
     std::vector<std::string_view> entries;
+    // Works only: where each entry's Signatur begins, 0 where the quick
+    // check did not find it.
+    std::vector<std::uint16_t> signaturStarts;
 };
 
 using ProblemSink = std::function<void(const std::string&)>;

@@ -3,6 +3,7 @@
 #include "core/TextCompare.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace katalox {
 
@@ -11,9 +12,13 @@ PackedCollection::PackedCollection(int capacity, int growth) : m_history(capacit
 }
 
 PackedCollection::PackedCollection(int capacity, int growth, std::shared_ptr<const char[]> bytes,
-                                   std::vector<std::string_view> entries)
-    : m_entries(std::move(entries)), m_fileBytes(std::move(bytes)),
-      m_history(std::max(capacity, static_cast<int>(m_entries.size())), growth) {}
+                                   std::vector<std::string_view> entries,
+                                   std::vector<std::uint16_t> lastPieces)
+    : m_entries(std::move(entries)), m_buffers{std::move(bytes)},
+      m_history(std::max(capacity, static_cast<int>(m_entries.size())), growth) {
+    if (lastPieces.size() == m_entries.size())
+        m_lastPieces = std::move(lastPieces);
+}
 
 std::string_view PackedCollection::own(std::string_view text) {
     // One byte at least, so every owned text has an address of its own.
@@ -25,6 +30,7 @@ std::string_view PackedCollection::own(std::string_view text) {
 }
 
 PackedCollection::InsertResult PackedCollection::insert(std::string_view text) {
+    m_lastPieces.clear();
     return insertSorted(m_entries, m_history, text, [this, text] { return own(text); });
 }
 
@@ -33,6 +39,7 @@ int PackedCollection::indexOf(std::string_view text) const {
 }
 
 void PackedCollection::removeAt(int index) {
+    m_lastPieces.clear();
     const auto pos = m_entries.begin() + index;
     m_owned.erase(pos->data());
     m_entries.erase(pos);
@@ -40,8 +47,9 @@ void PackedCollection::removeAt(int index) {
 
 void PackedCollection::removeAll() {
     m_entries.clear();
+    m_lastPieces.clear();
     m_owned.clear();
-    m_fileBytes.reset();
+    m_buffers.clear();
 }
 
 int PackedCollection::firstThat(const std::function<bool(std::string_view)>& test) const {
@@ -60,7 +68,24 @@ std::unique_ptr<PackedCollection> PackedCollection::copy() const {
 
 void PackedCollection::appendUnchecked(std::string_view text) {
     m_history.growFor(count());
+    m_lastPieces.clear();
     m_entries.push_back(own(text));
+}
+
+void PackedCollection::mergeSorted(std::shared_ptr<const char[]> bytes,
+                                   const std::vector<std::string_view>& texts) {
+    if (texts.empty())
+        return;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        m_history.growFor(count() + static_cast<int>(i));
+    std::vector<std::string_view> merged;
+    merged.reserve(m_entries.size() + texts.size());
+    std::merge(m_entries.begin(), m_entries.end(), texts.begin(), texts.end(),
+               std::back_inserter(merged),
+               [](std::string_view a, std::string_view b) { return compareTextNoCase(a, b) < 0; });
+    m_entries = std::move(merged);
+    m_lastPieces.clear();
+    m_buffers.push_back(std::move(bytes));
 }
 
 } // namespace katalox

@@ -2,6 +2,7 @@
 
 #include "core/SortedTextCollection.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -26,8 +27,10 @@ public:
                               int growth = SortedTextCollection::kDefaultGrowth);
     // Takes the entries of a file in file order, as views into its bytes,
     // which the collection keeps alive. The caller has checked the order.
+    // `lastPieces` may tell where each entry's last piece begins (0: not known).
     PackedCollection(int capacity, int growth, std::shared_ptr<const char[]> bytes,
-                     std::vector<std::string_view> entries);
+                     std::vector<std::string_view> entries,
+                     std::vector<std::uint16_t> lastPieces = {});
     PackedCollection(const PackedCollection&) = delete;
     PackedCollection& operator=(const PackedCollection&) = delete;
 
@@ -44,6 +47,12 @@ public:
     int growth() const { return m_history.growth; }
     bool empty() const { return m_entries.empty(); }
 
+    // Where the last piece of the entry begins, as the check of the file found
+    // it while reading; 0 when not known (always, once the collection changed).
+    std::size_t lastPieceStart(int index) const {
+        return m_lastPieces.empty() ? 0 : m_lastPieces[static_cast<std::size_t>(index)];
+    }
+
     // Index of the first entry in order for which the test holds, or -1.
     int firstThat(const std::function<bool(std::string_view)>& test) const;
     auto begin() const { return m_entries.cbegin(); }
@@ -53,14 +62,22 @@ public:
     std::unique_ptr<PackedCollection> copy() const;
     // Appends a copy at the end, for texts known to come in order.
     void appendUnchecked(std::string_view text);
+    // Merges texts that lie in `bytes` (kept alive with the collection) into
+    // the order, without copying them: texts in ascending order, none equal to
+    // an entry or to another. The capacity grows as inserting them one after
+    // the other would make it.
+    void mergeSorted(std::shared_ptr<const char[]> bytes,
+                     const std::vector<std::string_view>& texts);
 
 private:
     std::string_view own(std::string_view text);
 
     std::vector<std::string_view> m_entries;
+    std::vector<std::uint16_t> m_lastPieces; // empty, or one per entry
     // The texts inserted one by one, by the address of their first byte.
     std::unordered_map<const char*, std::unique_ptr<char[]>> m_owned;
-    std::shared_ptr<const char[]> m_fileBytes;
+    // The bytes of the file and of merged texts that entries lie in.
+    std::vector<std::shared_ptr<const char[]>> m_buffers;
     CapacityHistory m_history;
 };
 

@@ -134,21 +134,28 @@ void searchCatalogue(const Library& library, const Suchattribute& criteria, Such
     std::string text;
     std::vector<std::uint32_t> ends;
     std::vector<std::int16_t> positions;
-    // Room for every work at once: a large reservation takes only the pages
-    // that are written, while growing step by step copies and touches twice.
-    const auto works = static_cast<std::size_t>(collection->count());
-    text.reserve(works * 64);
-    ends.reserve(works);
-    positions.reserve(works);
-    int position = 0;
-    for (const std::string_view packed : *collection) {
-        if (matcher.matchesPacked(packed)) {
-            appendResultLine(text, packedField(packed, WorkField::Autoren),
-                             packedField(packed, WorkField::Titel));
-            ends.push_back(static_cast<std::uint32_t>(text.size()));
-            positions.push_back(static_cast<std::int16_t>(position));
-        }
-        ++position;
+    const auto take = [&](int position) {
+        const std::string_view packed = collection->at(position);
+        if (!matcher.matchesPacked(packed))
+            return;
+        appendResultLine(text, packedField(packed, WorkField::Autoren),
+                         packedField(packed, WorkField::Titel));
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+        positions.push_back(static_cast<std::int16_t>(position));
+    };
+    if (!matcher.signatur().empty()) {
+        // Only the works with that call number can match: the index has them.
+        for (const int position : library.catalogue.worksWithSignatur(matcher.signatur()))
+            take(position);
+    } else {
+        // Room for every work at once: a large reservation takes only the pages
+        // that are written, while growing step by step copies and touches twice.
+        const auto works = static_cast<std::size_t>(collection->count());
+        text.reserve(works * 64);
+        ends.reserve(works);
+        positions.reserve(works);
+        for (int position = 0; position < collection->count(); ++position)
+            take(position);
     }
     result.insertAll(std::move(text), ends, positions);
 }

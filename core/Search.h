@@ -28,6 +28,8 @@ public:
     // The same test on a packed work string, finding only the fields the
     // given criteria read.
     bool matchesPacked(std::string_view packed) const;
+    // The Signatur criterion; empty when it is not given.
+    std::string_view signatur() const { return m_signatur; }
 
 private:
     template <typename FieldOf> bool matchesWith(const FieldOf& field) const;

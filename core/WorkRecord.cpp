@@ -53,14 +53,23 @@ void setField(WorkRecord& r, WorkField f, std::string_view text) {
     setFixedText(fieldData(r, f), fieldWidth(f), text);
 }
 
-std::string packWork(const WorkRecord& r) {
-    std::string out;
-    out.reserve(kMaxPackedWorkLength);
+void appendPackedWork(const WorkRecord& r, std::string& out) {
     for (int k = 0; k < kWorkFieldCount; ++k) {
         if (k > 0)
             out.push_back(kFieldSeparator);
         out.append(fieldText(r, static_cast<WorkField>(k)));
     }
+}
+
+std::string packWork(const WorkRecord& r) {
+    std::size_t length = kWorkFieldCount - 1;
+    for (int k = 0; k < kWorkFieldCount; ++k)
+        length += fieldText(r, static_cast<WorkField>(k)).size();
+    // The exact length: reserving the longest work for each work made most
+    // of the cost of packing many.
+    std::string out;
+    out.reserve(length);
+    appendPackedWork(r, out);
     return out;
 }
 

@@ -44,6 +44,8 @@ std::string_view fieldText(const WorkRecord& r, WorkField f);
 void setField(WorkRecord& r, WorkField f, std::string_view text);
 
 std::string packWork(const WorkRecord& r);
+// Appends the packed work to `out`.
+void appendPackedWork(const WorkRecord& r, std::string& out);
 // Fills the record from a packed string. Surplus pieces are ignored, missing
 // ones leave their fields empty, a piece longer than its field is cut.
 void unpackWork(std::string_view packed, WorkRecord& r);

@@ -27,24 +27,25 @@ constexpr std::array<long, 16> kMostBytes = [] {
     return most;
 }();
 
-bool soundPlain(std::string_view entry) {
+std::size_t soundPlain(std::string_view entry) {
     if (entry.empty() || entry.size() > kMaxPackedWorkLength)
-        return false;
+        return 0;
     unsigned k = 0;
     std::size_t length = 0;
     for (const char c : entry) {
         if (c == 0)
-            return false;
+            return 0;
         if (c != kFieldSeparator) {
             ++length;
             continue;
         }
         if (k == kSeparators || static_cast<long>(length) > kMostBytes[k])
-            return false;
+            return 0;
         ++k;
         length = 0;
     }
-    return k == kSeparators && static_cast<long>(length) <= kMostBytes[k];
+    return k == kSeparators && static_cast<long>(length) <= kMostBytes[k] ? entry.size() - length
+                                                                          : 0;
 }
 
 // The fields as their separators are found, in order: how many, and
@@ -62,14 +63,17 @@ struct Fields {
             ++count;
         }
     }
-    bool sound(std::size_t size) const {
+    // Where the last field begins, or 0 when the fields are not a work's.
+    std::size_t signaturStart(std::size_t size) const {
         return !over && count == kSeparators &&
-               static_cast<long>(size) - last - 1 <= kMostBytes[kSeparators];
+                       static_cast<long>(size) - last - 1 <= kMostBytes[kSeparators]
+                   ? static_cast<std::size_t>(last + 1)
+                   : 0;
     }
 };
 
 #if defined(KATALOX_X86_VECTORS)
-bool soundSse2(std::string_view entry) {
+std::size_t soundSse2(std::string_view entry) {
     const std::size_t size = entry.size();
     // The last block is read as the last 16 bytes of the work.
     if (size < 16 || size > kMaxPackedWorkLength)
@@ -92,13 +96,13 @@ bool soundSse2(std::string_view entry) {
     if (i < size)
         f.add(i, block(size - 16) >> (i - (size - 16)));
     const bool zero = _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0;
-    return !zero && f.sound(size);
+    return zero ? 0 : f.signaturStart(size);
 }
 
-__attribute__((target("avx512f,avx512bw,bmi2"))) bool soundAvx512(std::string_view entry) {
+__attribute__((target("avx512f,avx512bw,bmi2"))) std::size_t soundAvx512(std::string_view entry) {
     const std::size_t size = entry.size();
     if (size == 0 || size > kMaxPackedWorkLength)
-        return false;
+        return 0;
     const char* data = entry.data();
     const __m512i separator = _mm512_set1_epi8(kFieldSeparator);
     __m512i least = _mm512_set1_epi8(static_cast<char>(0xFF));
@@ -117,7 +121,7 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) bool soundAvx512(std::string_vi
         f.add(i, _mm512_mask_cmpeq_epi8_mask(live, v, separator));
     }
     const bool zero = _mm512_cmpeq_epi8_mask(least, _mm512_setzero_si512()) != 0;
-    return !zero && f.sound(size);
+    return zero ? 0 : f.signaturStart(size);
 }
 
 bool hasAvx512() {
@@ -127,7 +131,7 @@ bool hasAvx512() {
 }
 #endif
 
-using Check = bool (*)(std::string_view);
+using Check = std::size_t (*)(std::string_view);
 
 Check fastest() {
 #if defined(KATALOX_X86_VECTORS)
@@ -139,7 +143,7 @@ Check fastest() {
 
 } // namespace
 
-bool workShapeSound(std::string_view entry) {
+std::size_t soundWorkSignaturStart(std::string_view entry) {
     // Chosen once: the processor does not change.
     static const Check check = fastest();
     return check(entry);

@@ -61,9 +61,9 @@ void checkRoundTrip(const PackedCollection* c, CollectionKind kind, std::string_
 void checkShapeChecksAgree(std::string_view works) {
     static const std::vector<WorkShapeCheck> checks = workShapeChecks();
     const auto agree = [](std::string_view text) {
-        const bool plain = checks.front().sound(text);
+        const std::size_t plain = checks.front().signaturStart(text);
         for (const WorkShapeCheck& check : checks)
-            require(check.sound(text) == plain);
+            require(check.signaturStart(text) == plain);
     };
     CollectionImage image;
     static_cast<void>(readCollection(works, CollectionKind::Works, image, nullptr, true));

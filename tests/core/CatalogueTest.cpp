@@ -1,4 +1,5 @@
 #include "core/Catalogue.h"
+#include "core/CollectionFormat.h"
 #include "core/TextCompare.h"
 
 #include <gtest/gtest.h>
@@ -286,9 +287,34 @@ TEST(Catalogue, NewAndReleaseStartOver) {
     EXPECT_EQ(c.collection(), nullptr);
 }
 
+namespace {
+
+std::unique_ptr<PackedCollection> copied(const PackedCollection& works) {
+    auto copy = std::make_unique<PackedCollection>();
+    for (const std::string_view e : works)
+        copy->appendUnchecked(e);
+    return copy;
+}
+
+// As loading makes it: the entries stay in the file's bytes, and the check of
+// the file tells where each call number begins.
+std::unique_ptr<PackedCollection> readBack(const PackedCollection& works) {
+    const std::string file = writeCollection(&works);
+    std::shared_ptr<char[]> bytes(new char[file.size()]);
+    std::copy(file.begin(), file.end(), bytes.get());
+    CollectionImage image;
+    EXPECT_TRUE(readCollection({bytes.get(), file.size()}, CollectionKind::Works, image));
+    auto loaded = buildCollection(std::move(image), std::move(bytes));
+    for (int i = 0; i < loaded->count(); ++i)
+        EXPECT_EQ(loaded->at(i).substr(loaded->lastPieceStart(i)), signaturOfPacked(loaded->at(i)));
+    return loaded;
+}
+
+} // namespace
+
 // The call-number index follows every store, delete and replacement of the
-// works: after each of many random edits, finding by call number and asking
-// for works on a shelf answer as a scan of all works does.
+// works (also by works as loading gives them): after each of many random edits, finding by call
+// number and asking for works on a shelf answer as a scan of all works does.
 TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
     std::mt19937 rng(20261217);
     const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -339,11 +365,8 @@ TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
             static_cast<void>(c.findWorkBySignatur(randomSignatur(), r));
             break;
         case 5:
-            if (pick(40) == 0) { // the works replaced as a whole, as by loading
-                auto copy = std::make_unique<PackedCollection>();
-                for (const std::string_view e : *c.collection())
-                    copy->appendUnchecked(e);
-                c.adopt(std::move(copy));
+            if (pick(40) == 0) { // the works replaced as a whole
+                c.adopt(pick(2) ? readBack(*c.collection()) : copied(*c.collection()));
             }
             break;
         }

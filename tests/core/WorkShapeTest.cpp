@@ -15,11 +15,11 @@ using namespace katalox;
 namespace {
 
 // The rule as plainly as it can be put: split at the separators and look at
-// each piece.
-bool soundByPieces(std::string_view entry) {
+// each piece. Returns where the last piece begins, 0 for no work.
+std::size_t soundByPieces(std::string_view entry) {
     if (entry.empty() || entry.size() > kMaxPackedWorkLength ||
         entry.find('\0') != std::string_view::npos)
-        return false;
+        return 0;
     std::vector<std::string_view> pieces;
     for (std::size_t from = 0;;) {
         const std::size_t end = entry.find(kFieldSeparator, from);
@@ -29,11 +29,11 @@ bool soundByPieces(std::string_view entry) {
         from = end + 1;
     }
     if (pieces.size() != kWorkFieldCount)
-        return false;
+        return 0;
     for (std::size_t k = 0; k < pieces.size(); ++k)
         if (pieces[k].size() > kWorkFieldWidths[k] - 1)
-            return false;
-    return true;
+            return 0;
+    return static_cast<std::size_t>(pieces.back().data() - entry.data());
 }
 
 // Works of every length, with fields near their limits and now and then a
@@ -83,18 +83,19 @@ std::vector<std::string> sampleEntries() {
 
 } // namespace
 
-// Every way of checking, the vector ones included, agrees with the rule.
+// Every way of checking, the vector ones included, agrees with the rule, and
+// finds where the Signatur begins.
 TEST(WorkShape, EveryCheckAgreesWithThePlainRule) {
     const std::vector<std::string> entries = sampleEntries();
     const std::vector<WorkShapeCheck> checks = workShapeChecks();
     ASSERT_FALSE(checks.empty());
     std::size_t sound = 0;
     for (const std::string& e : entries) {
-        const bool expected = soundByPieces(e);
-        sound += expected ? 1 : 0;
-        EXPECT_EQ(workShapeSound(e), expected) << e.size() << " bytes";
+        const std::size_t expected = soundByPieces(e);
+        sound += expected != 0 ? 1 : 0;
+        EXPECT_EQ(workShapeSound(e), expected != 0) << e.size() << " bytes";
         for (const WorkShapeCheck& check : checks)
-            ASSERT_EQ(check.sound(e), expected)
+            ASSERT_EQ(check.signaturStart(e), expected)
                 << check.name << ", " << e.size() << " bytes: " << e;
     }
     // The samples hold both kinds in number.
@@ -108,15 +109,17 @@ TEST(WorkShape, EveryByteOfTheLongestWorkCounts) {
     const std::string longest = katalox::testing::longestPackedWork();
     ASSERT_EQ(longest.size(), kMaxPackedWorkLength);
     for (const WorkShapeCheck& check : workShapeChecks()) {
-        EXPECT_TRUE(check.sound(longest)) << check.name;
+        EXPECT_EQ(check.signaturStart(longest),
+                  longest.size() - mostCharacters(WorkField::Signatur))
+            << check.name;
         // A longer text cannot be a work.
-        EXPECT_FALSE(check.sound(longest + "x")) << check.name;
+        EXPECT_EQ(check.signaturStart(longest + "x"), 0u) << check.name;
         for (std::size_t at = 0; at < longest.size(); ++at) {
             std::string damaged = longest;
             damaged[at] = '\0';
-            EXPECT_FALSE(check.sound(damaged)) << check.name << " at " << at;
+            EXPECT_EQ(check.signaturStart(damaged), 0u) << check.name << " at " << at;
             damaged[at] = longest[at] == kFieldSeparator ? 'x' : kFieldSeparator;
-            EXPECT_FALSE(check.sound(damaged)) << check.name << " at " << at;
+            EXPECT_EQ(check.signaturStart(damaged), 0u) << check.name << " at " << at;
         }
     }
 }
