@@ -49,7 +49,10 @@ TEST(CsvTable, ReadsFieldsRecordsAndLines) {
          "1:x\r\ny\nz|@3w / 4:next", 0},
         {"empty quoted field", "\"\",a\n", ',', "1:|a", 0},
         {"quote inside a plain field", "ab\"c,d\n", ',', "1:ab\"c|d", 0},
-        {"byte-order mark", "\xEF\xBB\xBF" "a,b\n", ',', "1:a|b", 0},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,b\n",
+         ',', "1:a|b", 0},
         {"never closed", "a,\"b\nc\n", ',', "1:a|b\nc\n", 1},
         {"text after the closing quote", "\"a\"b,c\n", ',', "1:ab|c", 1},
     };
@@ -76,7 +79,9 @@ TEST(CsvTable, DelimiterFromTheHeaderRow) {
     EXPECT_EQ(kxtool::detectDelimiter("Autoren,Titel\n"), ',');
     EXPECT_EQ(kxtool::detectDelimiter("\"a;b;c\",d\n"), ','); // quoted semicolons do not count
     EXPECT_EQ(kxtool::detectDelimiter("Autoren\n"), ',');
-    EXPECT_EQ(kxtool::detectDelimiter("\xEF\xBB\xBF" "a;b"), ';');
+    EXPECT_EQ(kxtool::detectDelimiter("\xEF\xBB\xBF"
+                                      "a;b"),
+              ';');
 }
 
 TEST(CsvTable, EncodingFromTheBytes) {
@@ -85,8 +90,63 @@ TEST(CsvTable, EncodingFromTheBytes) {
     EXPECT_EQ(kxtool::detectEncoding("M\xC3\xBCller"), TextEncoding::Utf8);
     EXPECT_EQ(kxtool::detectEncoding("\xEF\xBB\xBFM\xC3\xBCller"), TextEncoding::Utf8);
     EXPECT_EQ(kxtool::detectEncoding("M\xFCller"), TextEncoding::Windows1252);
-    EXPECT_EQ(kxtool::detectEncoding("\xC3"), TextEncoding::Windows1252);      // cut short
-    EXPECT_EQ(kxtool::detectEncoding("\xC0\xAF"), TextEncoding::Windows1252);  // overlong
+    EXPECT_EQ(kxtool::detectEncoding("\xC3"), TextEncoding::Windows1252);         // cut short
+    EXPECT_EQ(kxtool::detectEncoding("\xC0\xAF"), TextEncoding::Windows1252);     // overlong
     EXPECT_EQ(kxtool::detectEncoding("\xED\xA0\x80"), TextEncoding::Windows1252); // surrogate
     EXPECT_EQ(kxtool::detectEncoding("\x80 Euro"), TextEncoding::Windows1252);
+}
+
+// Read one at a time, a record keeps at most the fields asked for and counts
+// the others; the fields of earlier records never show through.
+TEST(CsvReader, KeepsAtMostTheFieldsAskedForAndCountsTheRest) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t most;
+        std::vector<std::string> kept; // per record: the kept fields joined by '|'
+        std::vector<std::size_t> counts;
+        std::vector<bool> blank;
+    } cases[] = {
+        {"all kept", "a;b;c\nd\n", 3, {"a|b|c", "d"}, {3, 1}, {false, false}},
+        {"cut", "a;b;c;d\n;;;x\n", 2, {"a|b", "|"}, {4, 4}, {false, false}},
+        {"cut blank", ";;;\n\n", 2, {"|", ""}, {4, 0}, {true, true}},
+        {"quoted past the limit", "a;\"b\n;c\";\"\"\nz\n", 1, {"a", "z"}, {3, 1}, {false, false}},
+        {"none kept", "a;b\n", 0, {""}, {2}, {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int problems = 0;
+        kxtool::CsvReader reader(c.text, ';', [&problems](int, const char*) { ++problems; });
+        CsvTable::Record record;
+        std::vector<std::string> kept;
+        std::vector<std::size_t> counts;
+        std::vector<bool> blank;
+        while (reader.next(record, c.most)) {
+            ASSERT_LE(record.fields.size(), c.most);
+            std::string joined;
+            for (std::size_t i = 0; i < record.fields.size(); ++i)
+                joined += (i > 0 ? "|" : "") + record.fields[i].text;
+            kept.push_back(joined);
+            counts.push_back(record.fieldCount);
+            blank.push_back(record.blank());
+        }
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(blank, c.blank);
+        EXPECT_EQ(problems, 0);
+    }
+}
+
+// Quoting problems go to the sink as they are found, with their lines.
+TEST(CsvReader, ReportsQuotingProblemsAsItReads) {
+    std::vector<int> lines;
+    kxtool::CsvReader reader("\"a\"b;c\nd\n\"e\nf", ';',
+                             [&lines](int line, const char*) { lines.push_back(line); });
+    CsvTable::Record record;
+    int records = 0;
+    while (reader.next(record, 1))
+        ++records;
+    EXPECT_EQ(records, 3);
+    EXPECT_EQ(lines, (std::vector<int>{1, 3}));
+    EXPECT_EQ(reader.lastLine(), 3);
 }

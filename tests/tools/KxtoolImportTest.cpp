@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -547,6 +548,60 @@ TEST_F(ImportTest, ErrorsStopAtAHundredThenACount) {
     EXPECT_EQ(lines[100], "... and 50 more");
     EXPECT_EQ(lines[101], "kxtool: " + path("in.csv") + ": 150 errors; nothing was written");
     EXPECT_TRUE(baseUnchanged());
+}
+
+// Texts made of delimiters, line breaks or broken quotes are read in memory
+// for one row: under a limit of address space that the text fits into a few
+// times over, each import ends with its first error, never an abort.
+TEST_F(ImportTest, AFloodOfDelimitersIsRefusedWithinALimitOfMemory) {
+    constexpr std::size_t kFlood = 4u << 20;
+    const std::string header = "Regal;Autoren;Titel;Jahr;Ort;Verlag\n";
+    const struct {
+        const char* name;
+        std::string csv;
+        std::string firstError;
+    } cases[] = {
+        {"delimiters only", std::string(kFlood, ';'), "1: no header row"},
+        {"line breaks only", std::string(kFlood, '\n'), "1: no header row"},
+        {"a wide header", "Autoren" + std::string(kFlood, ';'),
+         "1:column 116: " + std::to_string(kFlood + 1) + " columns; a header row has at most 115"},
+        {"a wide row", header + "Romane" + std::string(kFlood, ';'),
+         "2: " + std::to_string(kFlood + 1) + " fields, the header row has 6"},
+        {"broken quotes",
+         [] {
+             std::string csv;
+             while (csv.size() < kFlood)
+                 csv += "\"a\"b;\n";
+             return csv;
+         }(),
+         "1: text after a closing quote"},
+    };
+    saveBase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("in.csv"), c.csv);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The address space in use now, and room for the text four times.
+            std::ifstream statm("/proc/self/statm");
+            std::size_t pages = 0;
+            statm >> pages;
+            const rlim_t limit =
+                pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + 4 * kFlood;
+            const rlimit bound{limit, limit};
+            if (setrlimit(RLIMIT_AS, &bound) != 0)
+                _exit(3);
+            const Result r = kx({"import", path("in.csv"), path("LIB.KXB"), "--add"});
+            const std::vector<std::string> lines = linesOf(r.err);
+            _exit(r.code != 1 ? 4 : lines.empty() || lines[0] != c.firstError ? 5 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit, 4: exit status, 5: first error";
+        EXPECT_TRUE(baseUnchanged());
+    }
 }
 
 TEST_F(ImportTest, EncodingAndDelimiterCanBeGiven) {

@@ -44,12 +44,25 @@ struct CsvImport::Columns {
 };
 
 bool CsvImport::fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head) {
-    if (row.fields.size() == head.fields.size())
+    if (row.fieldCount == head.fields.size())
         return true;
     error(row.line, "",
-          std::to_string(row.fields.size()) + " fields, the header row has " +
+          std::to_string(row.fieldCount) + " fields, the header row has " +
               std::to_string(head.fields.size()));
     return false;
+}
+
+CsvImport::Header CsvImport::nextHeader(CsvReader& reader, CsvTable::Record& row) {
+    while (reader.next(row, kMostColumns))
+        if (!row.blank()) {
+            if (row.fieldCount <= kMostColumns)
+                return Header::Found;
+            error(row.line, "column " + std::to_string(kMostColumns + 1),
+                  std::to_string(row.fieldCount) + " columns; a header row has at most " +
+                      std::to_string(kMostColumns));
+            return Header::TooWide;
+        }
+    return Header::None;
 }
 
 void CsvImport::error(int line, std::string column, std::string reason) {
@@ -130,12 +143,11 @@ bool matchHeader(const CsvTable::Record& row, const std::vector<std::string>& kn
 
 } // namespace
 
-bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size_t& next,
-                            ShelfList& shelves) {
+bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList& shelves) {
     const auto report = [this](int line, std::string column, std::string reason) {
         error(line, std::move(column), std::move(reason));
     };
-    const CsvTable::Record& head = rows[next];
+    const CsvTable::Record head = row;
     Columns cols;
     const std::vector<std::string> known(kShelfColumns.begin(), kShelfColumns.end());
     bool looksLikeWorks = false;
@@ -151,12 +163,10 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
     if (!matchHeader(head, known, {true, true, false}, m_encoding, report, cols.position,
                      cols.header))
         return false;
-    ++next;
 
     std::unordered_map<std::string, int> names, codes; // folded → line
     int count = 0;
-    for (; next < rows.size() && !rows[next].blank(); ++next) {
-        const CsvTable::Record& row = rows[next];
+    while (reader.next(row, head.fields.size()) && !row.blank()) {
         if (!fitsHeader(row, head))
             continue;
         if (++count > ShelfList::kMaxShelves) {
@@ -240,24 +250,20 @@ bool CsvImport::readShelves(const std::vector<CsvTable::Record>& rows, std::size
                 shelves.insertShelf(makeShelf(ok && name ? *name : "", *code, ok ? number : "0")));
     }
     // The empty line between the sections, and any further empty lines.
-    while (next < rows.size() && rows[next].blank())
-        ++next;
-    if (next == rows.size()) {
-        error(rows.back().line, "",
+    const Header works = nextHeader(reader, row);
+    if (works == Header::None)
+        error(reader.lastLine(), "",
               "the works are missing: after the shelves an empty line, then the header row of "
               "the works");
-        return false;
-    }
-    return true;
+    return works == Header::Found;
 }
 
-void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t next,
-                          ShelfList& shelves, const PackedCollection* existing,
-                          std::vector<std::string>& added) {
+void CsvImport::readWorks(CsvReader& reader, CsvTable::Record& row, ShelfList& shelves,
+                          const PackedCollection* existing, std::vector<std::string>& added) {
     const auto report = [this](int line, std::string column, std::string reason) {
         error(line, std::move(column), std::move(reason));
     };
-    const CsvTable::Record& head = rows[next];
+    const CsvTable::Record head = row;
     std::vector<std::string> known;
     std::vector<bool> required;
     for (int k = 0; k < kWorkFieldCount; ++k) {
@@ -272,12 +278,10 @@ void CsvImport::readWorks(const std::vector<CsvTable::Record>& rows, std::size_t
     Columns cols;
     if (!matchHeader(head, known, required, m_encoding, report, cols.position, cols.header))
         return;
-    ++next;
 
     WorkIntake intake(shelves, existing, {});
     const std::string regalColumn = cols.name(regal, kRegal);
-    for (; next < rows.size(); ++next) {
-        const CsvTable::Record& row = rows[next];
+    while (reader.next(row, head.fields.size())) {
         if (row.blank())
             continue;
         if (!fitsHeader(row, head))
@@ -332,16 +336,32 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
     if (m_encoding == TextEncoding::Utf8)
         bytes = withoutByteOrderMark(bytes);
     m_delimiter = m_options.delimiter.value_or(detectDelimiter(bytes));
-    const CsvTable table = CsvTable::read(bytes, m_delimiter);
-    for (const CsvTable::Problem& p : table.problems)
-        error(p.line, "", p.reason);
+    // The quoting problems come first in the report, as they concern the
+    // reading of the whole text.
+    std::vector<Error> problems;
+    CsvReader reader(bytes, m_delimiter, [this, &problems](int line, const char* reason) {
+        ++m_errorCount;
+        if (problems.size() < kMaxReportedErrors)
+            problems.push_back({line, "", reason});
+    });
+    const bool read = readAll(reader, library);
+    // What is left of the text is read for its quoting problems.
+    CsvTable::Record rest;
+    while (reader.next(rest, 0)) {
+    }
+    if (!problems.empty()) {
+        problems.insert(problems.end(), m_errors.begin(), m_errors.end());
+        problems.resize(std::min(problems.size(), kMaxReportedErrors));
+        m_errors = std::move(problems);
+    }
+    return read && m_errorCount == 0;
+}
 
-    const std::vector<CsvTable::Record>& rows = table.records;
-    std::size_t next = 0;
-    while (next < rows.size() && rows[next].blank())
-        ++next;
-    if (next == rows.size()) {
-        error(1, "", "no header row");
+bool CsvImport::readAll(CsvReader& reader, Library& library) {
+    CsvTable::Record row;
+    if (const Header header = nextHeader(reader, row); header != Header::Found) {
+        if (header == Header::None)
+            error(1, "", "no header row");
         return false;
     }
 
@@ -349,7 +369,7 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
     const PackedCollection* existing = nullptr;
     if (m_options.mode == Mode::NewLibrary) {
         shelves.newShelfList();
-        if (!readShelves(rows, next, shelves))
+        if (!readShelves(reader, row, shelves))
             return false;
     } else {
         // The library's shelves are changed on a copy until every row is sound.
@@ -358,7 +378,7 @@ bool CsvImport::run(std::string_view bytes, Library& library) {
         existing = library.catalogue.collection();
     }
     std::vector<std::string> added;
-    readWorks(rows, next, shelves, existing, added);
+    readWorks(reader, row, shelves, existing, added);
     if (m_errorCount > 0)
         return false;
 

@@ -39,6 +39,11 @@ public:
     };
     // The most errors kept; more are only counted.
     static constexpr std::size_t kMaxReportedErrors = 100;
+    // The most fields of a header row: the 15 known columns of works and as
+    // many unknown ones as errors are kept. A longer header is refused; the
+    // rows under a header are read up to its width. So no text, however made,
+    // takes more memory than one row of that width.
+    static constexpr std::size_t kMostColumns = 15 + kMaxReportedErrors;
 
     explicit CsvImport(Options options) : m_options(options) {}
 
@@ -62,14 +67,20 @@ private:
     void error(int line, std::string column, std::string reason);
     // True when the row has as many fields as the header row; else reports it.
     bool fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head);
+    // Reads up to the next row that is not blank, a header row; one that is
+    // too wide is reported.
+    enum class Header { Found, None, TooWide };
+    Header nextHeader(CsvReader& reader, CsvTable::Record& row);
+    // The sections of the text after the reader's start; false on any error.
+    bool readAll(CsvReader& reader, katalox::Library& library);
     // The field's text in Windows-1252, or nothing after reporting why not.
     std::optional<std::string> decode(const CsvTable::Field& field, const std::string& column);
-    // False when the works cannot be read (no sound header, no works section).
-    bool readShelves(const std::vector<CsvTable::Record>& rows, std::size_t& next,
-                     katalox::ShelfList& shelves);
-    void readWorks(const std::vector<CsvTable::Record>& rows, std::size_t next,
-                   katalox::ShelfList& shelves, const katalox::PackedCollection* existing,
-                   std::vector<std::string>& added);
+    // `row` holds the header row of the section; after the shelves, the
+    // header row of the works. False when the works cannot be read (no sound
+    // header, no works section).
+    bool readShelves(CsvReader& reader, CsvTable::Record& row, katalox::ShelfList& shelves);
+    void readWorks(CsvReader& reader, CsvTable::Record& row, katalox::ShelfList& shelves,
+                   const katalox::PackedCollection* existing, std::vector<std::string>& added);
 
     Options m_options;
     TextEncoding m_encoding = TextEncoding::Utf8;

@@ -23,7 +23,8 @@ bool isValidUtf8(std::string_view bytes) {
 } // namespace
 
 bool CsvTable::Record::blank() const {
-    return std::all_of(fields.begin(), fields.end(), [](const Field& f) { return f.text.empty(); });
+    return !textPastLimit &&
+           std::all_of(fields.begin(), fields.end(), [](const Field& f) { return f.text.empty(); });
 }
 
 std::string_view withoutByteOrderMark(std::string_view bytes) {
@@ -54,89 +55,123 @@ char detectDelimiter(std::string_view text) {
     return semicolons > commas ? ';' : ',';
 }
 
-CsvTable CsvTable::read(std::string_view text, char delimiter) {
-    text = withoutByteOrderMark(text);
-    CsvTable table;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    int line = 1;
-    // A line break at i: CR LF, CR or LF. Returns its length, 0 if none.
-    const auto lineBreak = [&](std::size_t at) -> std::size_t {
-        if (at >= n)
-            return 0;
-        if (text[at] == '\r')
-            return (at + 1 < n && text[at + 1] == '\n') ? 2 : 1;
-        return text[at] == '\n' ? 1 : 0;
-    };
-    while (i < n) {
-        Record record;
-        record.line = line;
-        if (const std::size_t br = lineBreak(i)) {
-            // An empty line: a record without fields.
-            i += br;
-            ++line;
-            table.records.push_back(std::move(record));
+CsvReader::CsvReader(std::string_view text, char delimiter, ProblemSink problem)
+    : m_text(withoutByteOrderMark(text)), m_delimiter(delimiter), m_problem(std::move(problem)) {}
+
+std::size_t CsvReader::lineBreak(std::size_t at) const {
+    if (at >= m_text.size())
+        return 0;
+    if (m_text[at] == '\r')
+        return (at + 1 < m_text.size() && m_text[at + 1] == '\n') ? 2 : 1;
+    return m_text[at] == '\n' ? 1 : 0;
+}
+
+bool CsvReader::next(CsvTable::Record& record, std::size_t mostFields) {
+    const std::size_t n = m_text.size();
+    if (m_at >= n)
+        return false;
+    record.line = m_lastLine = m_line;
+    record.fieldCount = 0;
+    record.textPastLimit = false;
+    std::size_t kept = 0;
+    if (const std::size_t br = lineBreak(m_at)) {
+        // An empty line: a record without fields.
+        m_at += br;
+        ++m_line;
+        record.fields.clear();
+        return true;
+    }
+    for (;;) {
+        if (kept < mostFields) {
+            // The fields of earlier records are written over: their texts keep their room.
+            if (kept == record.fields.size())
+                record.fields.emplace_back();
+            CsvTable::Field& field = record.fields[kept++];
+            field.line = m_line;
+            field.text.clear();
+            readField(&field.text);
+        } else {
+            record.textPastLimit |= readField(nullptr);
+        }
+        ++record.fieldCount;
+        if (m_at < n && m_text[m_at] == m_delimiter) {
+            ++m_at;
             continue;
         }
-        for (;;) {
-            Field field;
-            field.line = line;
-            if (i < n && text[i] == '"') {
-                const int opened = line;
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    const char c = text[i];
-                    if (c == '"') {
-                        if (i + 1 < n && text[i + 1] == '"') {
-                            field.text.push_back('"');
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    if (const std::size_t br = lineBreak(i)) {
-                        field.text.append(text.substr(i, br));
-                        i += br;
-                        ++line;
-                        continue;
-                    }
-                    // Plain bytes up to the next quote or line break in one go.
-                    const std::size_t stop = text.find_first_of("\"\r\n", i);
-                    const std::size_t end = stop == std::string_view::npos ? n : stop;
-                    field.text.append(text.substr(i, end - i));
-                    i = end;
+        if (const std::size_t br = lineBreak(m_at)) {
+            m_at += br;
+            ++m_line;
+        }
+        break;
+    }
+    record.fields.resize(kept);
+    return true;
+}
+
+bool CsvReader::readField(std::string* text) {
+    const std::string_view t = m_text;
+    const std::size_t n = t.size();
+    const auto take = [text](std::string_view part) {
+        if (text)
+            text->append(part);
+        return !part.empty();
+    };
+    bool any = false;
+    if (m_at < n && t[m_at] == '"') {
+        const int opened = m_line;
+        ++m_at;
+        bool closed = false;
+        while (m_at < n) {
+            const char c = t[m_at];
+            if (c == '"') {
+                if (m_at + 1 < n && t[m_at + 1] == '"') {
+                    any |= take(t.substr(m_at, 1));
+                    m_at += 2;
+                    continue;
                 }
-                if (!closed) {
-                    table.problems.push_back(
-                        {opened, "the quote opened here is never closed"});
-                } else if (i < n && text[i] != delimiter && !lineBreak(i)) {
-                    table.problems.push_back({line, "text after a closing quote"});
-                    while (i < n && text[i] != delimiter && !lineBreak(i))
-                        field.text.push_back(text[i++]);
-                }
-            } else {
-                std::size_t end = i;
-                while (end < n && text[end] != delimiter && text[end] != '\r' && text[end] != '\n')
-                    ++end;
-                field.text.assign(text.substr(i, end - i));
-                i = end;
+                ++m_at;
+                closed = true;
+                break;
             }
-            record.fields.push_back(std::move(field));
-            if (i < n && text[i] == delimiter) {
-                ++i;
+            if (const std::size_t br = lineBreak(m_at)) {
+                any |= take(t.substr(m_at, br));
+                m_at += br;
+                ++m_line;
                 continue;
             }
-            if (const std::size_t br = lineBreak(i)) {
-                i += br;
-                ++line;
-            }
-            break;
+            // Plain bytes up to the next quote or line break in one go.
+            const std::size_t stop = t.find_first_of("\"\r\n", m_at);
+            const std::size_t end = stop == std::string_view::npos ? n : stop;
+            any |= take(t.substr(m_at, end - m_at));
+            m_at = end;
         }
-        table.records.push_back(std::move(record));
+        if (!closed) {
+            m_problem(opened, "the quote opened here is never closed");
+        } else if (m_at < n && t[m_at] != m_delimiter && !lineBreak(m_at)) {
+            m_problem(m_line, "text after a closing quote");
+            const std::size_t from = m_at;
+            while (m_at < n && t[m_at] != m_delimiter && !lineBreak(m_at))
+                ++m_at;
+            any |= take(t.substr(from, m_at - from));
+        }
+        return any;
     }
+    std::size_t end = m_at;
+    while (end < n && t[end] != m_delimiter && t[end] != '\r' && t[end] != '\n')
+        ++end;
+    any = take(t.substr(m_at, end - m_at));
+    m_at = end;
+    return any;
+}
+
+CsvTable CsvTable::read(std::string_view text, char delimiter) {
+    CsvTable table;
+    CsvReader reader(text, delimiter, [&table](int line, const char* reason) {
+        table.problems.push_back({line, reason});
+    });
+    Record record;
+    while (reader.next(record, static_cast<std::size_t>(-1)))
+        table.records.push_back(record);
     return table;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Windows1252Table.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kxtool {
 
@@ -244,30 +245,32 @@ std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, cons
 
 int WorkIntake::store(Library& library, const ShelfList& shelves, const PackedCollection* existing,
                       std::vector<std::string> added) {
-    // The works go in as storing them one after the other would put them: in
-    // order, the capacity growing by the growth each time it is full.
-    std::sort(added.begin(), added.end(), [](const std::string& a, const std::string& b) {
-        return compareTextNoCase(a, b) < 0;
-    });
-    auto works = existing
-                     ? std::make_unique<PackedCollection>(existing->capacity(), existing->growth())
-                     : std::make_unique<PackedCollection>();
-    std::vector<std::string> merged;
-    merged.reserve((existing ? static_cast<std::size_t>(existing->count()) : 0) + added.size());
-    if (existing) {
-        std::vector<std::string> old(existing->begin(), existing->end());
-        std::merge(
-            old.begin(), old.end(), added.begin(), added.end(), std::back_inserter(merged),
-            [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
-    } else {
-        merged = std::move(added);
+    if (existing != library.catalogue.collection())
+        library.catalogue.adopt(existing ? existing->copy() : std::make_unique<PackedCollection>());
+    // The added works go into the library's collection side by side in one
+    // buffer: the works already there are neither copied nor moved, and no
+    // work takes an allocation of its own.
+    std::size_t size = 1;
+    for (const std::string& work : added)
+        size += work.size();
+    std::shared_ptr<char[]> bytes(new char[size]);
+    std::vector<std::string_view> texts;
+    texts.reserve(added.size());
+    char* at = bytes.get();
+    for (const std::string& work : added) {
+        texts.emplace_back(at, work.size());
+        at = std::copy(work.begin(), work.end(), at);
     }
-    const int count = static_cast<int>(merged.size()) - (existing ? existing->count() : 0);
-    for (const std::string& entry : merged)
-        works->appendUnchecked(entry);
-    library.catalogue.adopt(std::move(works));
+    // In order, the capacity growing by the growth each time it is full: as
+    // storing them one after the other would put them.
+    std::vector<std::string_view> sorted;
+    sorted.reserve(texts.size());
+    forEachInOrderNoCase(
+        texts.size(), [&texts](std::size_t i) { return texts[i]; },
+        [&](std::size_t i) { sorted.push_back(texts[i]); });
+    library.catalogue.mergeWorks(std::move(bytes), sorted);
     library.shelves.adopt(shelves.collection()->copy());
-    return count;
+    return static_cast<int>(sorted.size());
 }
 
 } // namespace kxtool
