@@ -1,25 +1,28 @@
 #include "platform/CupsQueue.h"
 
-#include <QFile>
+#include "platform/CupsLibrary.h"
 
-#include <cups/cups.h>
+#include <QFile>
 
 namespace katalox {
 
 bool sendToCupsQueue(const QString& queue, const QString& pdfPath, const QString& title) {
+    const CupsLibrary* cups = cupsLibrary();
+    if (!cups)
+        return false;
     const QByteArray name = queue.toLocal8Bit();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t* dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest)
         return false;
     cups_option_t* options = nullptr;
     int count = 0;
     for (int i = 0; i < dest->num_options; ++i)
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
-    const int job =
-        cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdfPath).constData(),
-                       title.toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
+        count = cups->addOption(dest->options[i].name, dest->options[i].value, count, &options);
+    const int job = cups->printFile2(CUPS_HTTP_DEFAULT, name.constData(),
+                                     QFile::encodeName(pdfPath).constData(),
+                                     title.toUtf8().constData(), count, options);
+    cups->freeOptions(count, options);
+    cups->freeDests(1, dest);
     return job > 0;
 }
 

@@ -1,11 +1,10 @@
 #include "platform/DefaultPrinter.h"
 
+#include "platform/CupsLibrary.h"
 #include "platform/QtPrinterDevice.h"
 
 #include <QFile>
 #include <QPageSize>
-
-#include <cups/cups.h>
 
 namespace katalox {
 
@@ -17,14 +16,17 @@ std::optional<std::string>& profileOverride() {
 }
 
 std::string systemPrinterProfile() {
+    const CupsLibrary* cups = cupsLibrary();
+    if (!cups)
+        return {};
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups->getDests2(CUPS_HTTP_DEFAULT, &dests);
     std::string text;
-    if (const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests)) {
-        const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+    if (const cups_dest_t* dest = cups->getDest(nullptr, nullptr, count, dests)) {
+        const char* uri = cups->getOption("device-uri", dest->num_options, dest->options);
         text = std::string(dest->name) + ",CUPS," + (uri ? uri : "");
     }
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
     return text;
 }
 
@@ -56,10 +58,12 @@ std::unique_ptr<PrinterDevice> makePrinterDevice(const PrinterProfile& profile) 
                                           QPageSize(QPageSize::A4));
     }
     if (profile.driver == "CUPS") {
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, profile.device.c_str(), nullptr);
+        const CupsLibrary* cups = cupsLibrary();
+        cups_dest_t* dest =
+            cups ? cups->getNamedDest(CUPS_HTTP_DEFAULT, profile.device.c_str(), nullptr) : nullptr;
         if (!dest)
             return nullptr;
-        cupsFreeDests(1, dest);
+        cups->freeDests(1, dest);
         return QtPrinterDevice::toCupsQueue(QString::fromLocal8Bit(profile.device.c_str()));
     }
     return nullptr;

@@ -10,9 +10,20 @@
 
 namespace katalox {
 
-PrinterObject::PrinterObject() : PrinterObject(readPrinterProfile()) {}
+PrinterObject::PrinterObject() = default;
 
 PrinterObject::PrinterObject(std::string_view profileText) {
+    make(profileText);
+}
+
+QPrinter* PrinterObject::printer() const {
+    if (!m_made)
+        make(readPrinterProfile());
+    return m_printer.get();
+}
+
+void PrinterObject::make(std::string_view profileText) const {
+    m_made = true;
     const auto profile = parsePrinterProfile(profileText);
     if (!profile)
         return;
@@ -31,8 +42,10 @@ PrinterObject::PrinterObject(std::string_view profileText) {
 PrinterObject::~PrinterObject() = default;
 
 void PrinterObject::choose(std::unique_ptr<QPrinter> printer) {
-    if (printer)
-        m_printer = std::move(printer);
+    if (!printer)
+        return;
+    m_printer = std::move(printer);
+    m_made = true;
 }
 
 bool runPrinterSetup(PrinterObject& printer, QWidget* parent) {

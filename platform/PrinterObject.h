@@ -13,7 +13,8 @@ namespace katalox {
 // as long as the program runs. The printouts do not use it.
 class PrinterObject {
 public:
-    // Takes the profile's default printer.
+    // Takes the profile's default printer when it is first asked for it: the
+    // printing system is not asked while the program starts.
     PrinterObject();
     explicit PrinterObject(std::string_view profileText);
     ~PrinterObject();
@@ -21,13 +22,16 @@ public:
     PrinterObject& operator=(const PrinterObject&) = delete;
 
     // False when no default printer was found or its driver is unknown.
-    bool usable() const { return m_printer != nullptr; }
-    QPrinter* printer() const { return m_printer.get(); }
+    bool usable() const { return printer() != nullptr; }
+    QPrinter* printer() const;
     // The printer chosen in the printer setup, until the program ends.
     void choose(std::unique_ptr<QPrinter> printer);
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    void make(std::string_view profileText) const;
+
+    mutable bool m_made = false;
+    mutable std::unique_ptr<QPrinter> m_printer;
 };
 
 // Printer setup: PRINTERSETUPB ("Druckerinstallation") with the installed

@@ -1,5 +1,6 @@
 #include "platform/PrinterSetupDialog.h"
 
+#include "platform/CupsLibrary.h"
 #include "platform/ModalDialog.h"
 
 #include <QComboBox>
@@ -10,8 +11,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-
-#include <cups/cups.h>
 
 namespace katalox {
 namespace {
@@ -44,16 +43,19 @@ std::vector<PrinterQueue> installedPrinterQueues() {
     if (queuesOverride())
         return *queuesOverride();
     std::vector<PrinterQueue> queues;
+    const CupsLibrary* cups = cupsLibrary();
+    if (!cups)
+        return queues;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups->getDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& dest = dests[i];
         if (dest.instance != nullptr)
             continue;
-        const char* uri = cupsGetOption("device-uri", dest.num_options, dest.options);
+        const char* uri = cups->getOption("device-uri", dest.num_options, dest.options);
         queues.push_back({QString::fromLocal8Bit(dest.name), QString::fromLocal8Bit(uri ? uri : "")});
     }
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
     return queues;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/mainwindow/TestLibrary.h"
 
+#include "platform/CupsLibrary.h"
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
 #include "tests/mainwindow/MessageScript.h"
@@ -17,6 +18,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 using namespace katalox;
 using namespace katalox::testing;
@@ -82,6 +86,32 @@ TEST(MainWindow, StartsAsTheEmptyCatalogueForm) {
     zero.clear();
     EXPECT_TRUE(w.currentWork() == zero);
     EXPECT_EQ(w.commands().state(), CommandState::Start);
+}
+
+namespace {
+
+bool cupsLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libcups.so") != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Starting the window does not load the printing system; the first printout
+// or printer setup loads it. (Each test runs in a process of its own.)
+TEST(MainWindow, StartsWithoutLoadingThePrintingSystem) {
+    ASSERT_FALSE(cupsLoaded()) << "the program links CUPS";
+    {
+        MainWindow w;
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(cupsLoaded());
+    }
+    ASSERT_NE(cupsLibrary(), nullptr);
+    EXPECT_TRUE(cupsLoaded());
 }
 
 TEST(MainWindow, MenuHoldsEveryItemOfMenu1) {
