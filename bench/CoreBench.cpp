@@ -197,6 +197,21 @@ void BM_FindWorkBySignatur_Last(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWorkBySignatur_Last)->Unit(benchmark::kMicrosecond);
 
+// Loading, then the first look-up, which makes the call-number index: what
+// the window's first go-to after opening costs beside opening alone.
+void BM_LoadCatalogueThenFindBySignatur(benchmark::State& state) {
+    PosixFileSystem fs;
+    WorkRecord r;
+    for (auto _ : state) {
+        Catalogue c;
+        if (!loadCatalogue(c, full().path, fs) ||
+            c.findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
+            state.SkipWithError("load or look-up failed");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_LoadCatalogueThenFindBySignatur)->Unit(benchmark::kMillisecond);
+
 void BM_AnyWorkOnShelf_NoMatch(benchmark::State& state) {
     const Catalogue& c = full().catalogue;
     for (auto _ : state)
@@ -238,6 +253,7 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"BM_LoadCatalogue", "BM_Baseline_ReadAndSplit", 1.5},
+         {"BM_LoadCatalogueThenFindBySignatur", "BM_LoadCatalogue", 1.1},
          {"BM_LoadCatalogue", "BM_Baseline_ReadSplitAndScan", 1.25},
          {"BM_Baseline_ReadSplitAndScan", "BM_Baseline_ReadAndSplit", 1.5},
          {"BM_FindWorkBySignatur_Last", "BM_Sqlite_IndexedSignatur_Last", 2.0},
