@@ -20,12 +20,8 @@ namespace {
 constexpr int kHorizontalExtent = 800;
 
 constexpr ListenTexte kTexte[] = {
-    {"      Autoren", "Autoren", "Autoren-Liste"},
-    {"        Titel", "Titel", "Titel-Liste"},
-    {"     Verlag", "Verlags", "Verlags-Liste"},
-    {" Schlagwort", "Schlagwort", "Schlagwort-Liste"},
-    {" Herausgeber", "Herausgeber", "Herausgeber-Liste"},
-    {"     Regale", "Regal", "Regal-Liste"},
+    {"      Autoren", "Autoren"},  {"        Titel", "Titel"},      {"     Verlag", "Verlags"},
+    {" Schlagwort", "Schlagwort"}, {" Herausgeber", "Herausgeber"}, {"     Regale", "Regal"},
 };
 
 } // namespace
@@ -78,9 +74,8 @@ bool ListenListeDialog::fill() {
 }
 
 void ListenListeDialog::drucken() {
-    const ListenTexte& texte = listenTexte(m_kind);
     if (m_kind != Listenart::Regale) {
-        printIndexList(m_context, m_list, texte.title);
+        printIndexList(m_context, m_list, indexListTitle(m_kind));
         return;
     }
     MarkedOrAllDialog choice(MarkedOrAllDialog::Form::ListenRegalWahl, this);
@@ -92,7 +87,7 @@ void ListenListeDialog::drucken() {
         break;
     }
     case MarkedOrAllDialog::Choice::All:
-        printIndexList(m_context, m_list, texte.title);
+        printIndexList(m_context, m_list, indexListTitle(m_kind));
         break;
     case MarkedOrAllDialog::Choice::Nothing:
         break;

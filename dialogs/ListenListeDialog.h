@@ -19,9 +19,8 @@ namespace katalox {
 
 // The texts of each kind of list.
 struct ListenTexte {
-    const char* header;      // above the list, with its leading blanks
-    const char* emptyWord;   // in the message for an empty list
-    std::string_view title;  // of the printout
+    const char* header;    // above the list, with its leading blanks
+    const char* emptyWord; // in the message for an empty list
 };
 const ListenTexte& listenTexte(Listenart kind);
 

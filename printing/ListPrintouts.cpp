@@ -5,6 +5,14 @@
 
 namespace katalox {
 
+std::string_view indexListTitle(Listenart kind) {
+    static constexpr std::string_view kTitles[] = {
+        "Autoren-Liste",    "Titel-Liste",       "Verlags-Liste",
+        "Schlagwort-Liste", "Herausgeber-Liste", "Regal-Liste",
+    };
+    return kTitles[static_cast<int>(kind)];
+}
+
 PrintOutcome printIndexList(const PrintContext& context, const SortedTextCollection& lines,
                             std::string_view reportTitle) {
     return runPrintout(context, reportTitle, [&](PrintJob& job, const PageMetrics& m) {

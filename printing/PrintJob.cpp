@@ -111,15 +111,16 @@ PrintOutcome runPrintout(const PrintContext& context, std::string_view reportTit
 
 void printEntryPages(PrintJob& job, const PageMetrics& metrics, std::string_view reportTitle, int n,
                      int perPage, ProgressRule rule,
-                     const std::function<void(int i, int k)>& drawEntry) {
+                     const std::function<void(int i, int k)>& drawEntry, int skipPlaces) {
     if (job.aborted())
         return;
     PrinterDevice& device = job.device();
     int page = 1;
     beginReportPage(device, kDocumentName, kCreditLine, reportTitle, metrics.lineHeight);
     for (int i = 0; i < n && !job.aborted(); ++i) {
-        const int k = i % perPage;
-        if (k == 0 && i > 0) {
+        const int place = i + skipPlaces;
+        const int k = place % perPage;
+        if (k == 0 && place > 0) {
             endReportPage(device, metrics.linesPerPage, page, metrics.lineHeight);
             if (job.aborted())
                 break;

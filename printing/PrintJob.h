@@ -89,9 +89,10 @@ PrintOutcome runPrintout(const PrintContext& context, std::string_view reportTit
 // The pages of a printout of n entries, perPage on a page: heading on every
 // page, the progress figure and drawEntry(i, k) for entry i at place k of its
 // page, the foot with the page number, and the end of the document. Stops
-// before the next entry once the job is cancelled.
+// before the next entry once the job is cancelled. The first skipPlaces
+// places of the first page stay empty (a sheet of labels already partly used).
 void printEntryPages(PrintJob& job, const PageMetrics& metrics, std::string_view reportTitle, int n,
                      int perPage, ProgressRule rule,
-                     const std::function<void(int i, int k)>& drawEntry);
+                     const std::function<void(int i, int k)>& drawEntry, int skipPlaces = 0);
 
 } // namespace katalox

@@ -1,5 +1,8 @@
 #include "printing/SignaturLabels.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace katalox {
 
 LogicalFont labelFont() {
@@ -44,14 +47,24 @@ PrintOutcome printSignaturLabel(const PrintContext& context, const WorkRecord& w
 
 PrintOutcome printNewSignaturLabels(const PrintContext& context,
                                     const SortedTextCollection& signaturen) {
-    const int n = signaturen.count();
+    const std::vector<std::string> inOrder(signaturen.begin(), signaturen.end());
+    return printSignaturLabels(context, inOrder);
+}
+
+PrintOutcome printSignaturLabels(const PrintContext& context,
+                                 std::span<const std::string> signaturen, int firstPlace) {
+    const int n = static_cast<int>(signaturen.size());
     if (n == 0)
         return PrintOutcome::NothingToPrint;
+    const int skip = std::clamp(firstPlace, 1, kLabelsPerSheet) - 1;
     return runPrintout(context, kTitleNewLabels, [&](PrintJob& job, const PageMetrics& m) {
         const int x0 = (m.pageWidth / 6) / 6;
-        printEntryPages(job, m, kTitleNewLabels, n, 10, ProgressRule::ShareOfN, [&](int i, int k) {
-            drawLabel(job.device(), x0, 280 * k + 500, signaturen.at(i));
-        });
+        printEntryPages(
+            job, m, kTitleNewLabels, n, kLabelsPerSheet, ProgressRule::ShareOfN,
+            [&](int i, int k) {
+                drawLabel(job.device(), x0, 280 * k + 500, signaturen[static_cast<std::size_t>(i)]);
+            },
+            skip);
     });
 }
 

@@ -5,6 +5,8 @@
 #include "core/SortedTextCollection.h"
 #include "core/WorkRecord.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace katalox {
@@ -21,9 +23,16 @@ void drawLabel(PrinterDevice& device, int x0, int y0, std::string_view signatur)
 
 // The current work's authors, title, year and call-number label on one page.
 PrintOutcome printSignaturLabel(const PrintContext& context, const WorkRecord& work);
+inline constexpr int kLabelsPerSheet = 10;
+
 // The call numbers of the list, ten labels to a page. An empty list prints
 // nothing and shows nothing.
 PrintOutcome printNewSignaturLabels(const PrintContext& context,
                                     const SortedTextCollection& signaturen);
+// The same labels for call numbers in the given order; the first firstPlace - 1
+// places (1 to 10) of the first sheet stay empty, so a sheet already partly
+// used is filled from its first free place on.
+PrintOutcome printSignaturLabels(const PrintContext& context,
+                                 std::span<const std::string> signaturen, int firstPlace = 1);
 
 } // namespace katalox

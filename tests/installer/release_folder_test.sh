@@ -7,7 +7,7 @@ dist=$(cd "$1" && pwd)
 icon="$2"
 fail() { echo "FAIL: $*"; exit 1; }
 
-for program in katalox kxtool kxtool-marc install; do
+for program in katalox kxtool kxtool-marc kxtool-print install; do
     [ -x "$dist/$program" ] || fail "$program missing or not executable"
     if readelf -S "$dist/$program" | grep -q '\.debug_info'; then
         fail "$program carries its debug information"

@@ -30,6 +30,10 @@ work=$(mktemp -d)
 "$prefix/bin/kxtool" gen 3 "$work/T.KXB" >/dev/null || fail "kxtool gen"
 "$prefix/bin/kxtool" dump "$work/T.KXB" --format marcxml | grep -q '<record>' ||
     fail "kxtool does not reach libexec/katalox/kxtool-marc"
+# kxtool print starts the printing program from ../libexec/katalox.
+"$prefix/bin/kxtool" print "$work/T.KXB" --list regale --pdf "$work/regale.pdf" ||
+    fail "installed kxtool print"
+[ -s "$work/regale.pdf" ] || fail "installed kxtool print wrote no PDF"
 rm -rf "$work"
 
 share="$prefix/share"

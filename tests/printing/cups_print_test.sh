@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Prints through a real CUPS queue: a cups-pdf queue becomes the default
 # printer, print_check sends a library report of seven works and a page of
-# call-number labels to it, and the PDFs that arrive are checked. Starts cupsd
+# call-number labels to it, kxtool print (when given) the labels of a shelf,
+# and the PDFs that arrive are checked. Starts cupsd
 # when none runs and stops the one it started; removes its queue again.
-# Usage: cups_print_test.sh PATH/TO/print_check
+# Usage: cups_print_test.sh PATH/TO/print_check [PATH/TO/kxtool]
 set -uo pipefail
 # lpstat answers in the user's language; the checks below read its English.
 export LC_ALL=C
 
 print_check="$1"
+kxtool="${2:-}"
 queue="katalox-test-pdf"
 ppd="lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"
 skip=77
@@ -97,6 +99,11 @@ print_and_fetch() {
         echo "FAIL: the default printer was read as: $(grep '^profile' "$work_dir/print_check.log")" >&2
         return 1
     fi
+    fetch_pdf "$*"
+}
+
+# Waits for the PDF of the job printed since the stamp; echoes its path.
+fetch_pdf() {
     for _ in $(seq 1 120); do
         local found
         found="$(find "${out_dirs[@]}" -maxdepth 1 -name '*.pdf' -newer "$stamp" 2>/dev/null | head -n 1)"
@@ -107,7 +114,7 @@ print_and_fetch() {
         fi
         sleep 0.5
     done
-    echo "FAIL: no PDF arrived from $queue for: $*" >&2
+    echo "FAIL: no PDF arrived from $queue for: $1" >&2
     tail -n 20 /var/log/cups/error_log >&2 2>/dev/null
     return 1
 }
@@ -152,5 +159,29 @@ if pdf="$(print_and_fetch labels 10)"; then
 else
     status=1
 fi
-[ $status -eq 0 ] && echo "PASS: both printouts came out of $queue"
+# kxtool print: labels of one shelf from the fourth place on, sent to the
+# queue by its name.
+if [ -n "$kxtool" ]; then
+    lib="$work_dir/LIB.KXB"
+    "$kxtool" gen 12 "$lib" --seed 7 --shelves 2 >/dev/null || { echo "FAIL: kxtool gen"; exit 1; }
+    shelf_line="$("$kxtool" list "$lib" regale | head -n 1)"
+    code="${shelf_line:0:2}"
+    works_on_shelf="$("$kxtool" search "$lib" --regal "${shelf_line:7}" | wc -l)"
+    touch "$stamp"
+    sleep 1
+    if "$kxtool" print "$lib" --labels --shelf "$code" --start 4 --printer "$queue" \
+        >"$work_dir/kxtool.log" 2>&1 && [ ! -s "$work_dir/kxtool.log" ]; then
+        if pdf="$(fetch_pdf "kxtool print --shelf $code")"; then
+            check_pdf "$pdf" $(( (works_on_shelf + 3 + 9) / 10 )) "Neu eingefügte Werk-Signaturen" || status=1
+            rm -f "$pdf"
+        else
+            status=1
+        fi
+    else
+        cat "$work_dir/kxtool.log"
+        echo "FAIL: kxtool print did not hand the labels to $queue"
+        status=1
+    fi
+fi
+[ $status -eq 0 ] && echo "PASS: every printout came out of $queue"
 exit $status

@@ -31,7 +31,8 @@ inline constexpr int kExitUsage = 2;
 // (or "-N VALUE" where it has a short name).
 struct Option {
     std::string_view name;  // without the leading "--"
-    std::string_view value; // what the value stands for ("S"); empty for a switch
+    std::string_view value; // what the value stands for ("S"); empty for a switch;
+                            // in brackets ("[QUEUE]") when it may be left out
     std::string_view help;  // one line for the command's help
     char shortName = '\0';  // "-o" for the same option; '\0' for none
 };

@@ -66,6 +66,11 @@ std::optional<CommandLine> CommandLine::parse(const Command& command, const Args
             }
         } else if (equals != std::string::npos) {
             value = a.substr(equals + 1);
+        } else if (option->value.starts_with('[')) {
+            // A value that may be left out is the next argument unless that
+            // looks like an option.
+            if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+                value = args[++i];
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {

@@ -12,8 +12,10 @@ namespace kxtool {
 
 // The arguments of one command split into options and operands, the way
 // getopt_long splits them (without abbreviations): "--NAME=VALUE" or
-// "--NAME VALUE" for an option with a value, "--NAME" for a switch, "--" ends
-// the options, and everything else is an operand wherever it stands. "-h",
+// "--NAME VALUE" for an option with a value, "--NAME" for a switch (or for an
+// option whose value may be left out, when no value follows that does not
+// look like an option), "--" ends the options, and everything else is an
+// operand wherever it stands. "-h",
 // "--help" and "--version" belong to every command.
 class CommandLine {
 public:

@@ -12,11 +12,12 @@ extern const Command searchCommand;
 extern const Command listCommand;
 extern const Command importCommand;
 extern const Command fetchCommand;
+extern const Command printCommand;
 
 std::span<const Command* const> commands() {
-    static const std::array<const Command*, 7> table = {
+    static const std::array<const Command*, 8> table = {
         &genCommand,  &dumpCommand,   &checkCommand, &searchCommand,
-        &listCommand, &importCommand, &fetchCommand,
+        &listCommand, &importCommand, &fetchCommand, &printCommand,
     };
     return table;
 }

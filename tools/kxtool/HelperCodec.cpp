@@ -47,18 +47,8 @@ struct Fd {
 } // namespace
 
 HelperCodec::HelperCodec(std::string program) : m_program(std::move(program)) {
-    if (!m_program.empty())
-        return;
-    // Beside kxtool (the build, the release folder), or in the package's
-    // libexec folder (bin/../libexec/katalox).
-    std::error_code ec;
-    const std::filesystem::path folder =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    m_program = (folder / kHelperName).string();
-    const std::filesystem::path installed =
-        folder.parent_path() / "libexec" / "katalox" / kHelperName;
-    if (!ec && access(m_program.c_str(), X_OK) != 0 && access(installed.c_str(), X_OK) == 0)
-        m_program = installed.string();
+    if (m_program.empty())
+        m_program = helperProgram(kHelperName);
 }
 
 std::optional<std::string> HelperCodec::call(const std::vector<std::string>& args,

@@ -25,19 +25,28 @@ constexpr std::array<std::pair<std::string_view, Listenart>, 6> kKinds = {{
 
 } // namespace
 
-int runList(const CommandLine& line, Io& io) {
-    for (const auto& [name, kind] : kKinds) {
-        if (line.operand(1) == name) {
-            katalox::PosixFileSystem fs;
-            return listPair(line.operand(0), kind, fs, io);
-        }
-    }
+std::optional<Listenart> listKindNamed(std::string_view name) {
+    for (const auto& [kindName, kind] : kKinds)
+        if (name == kindName)
+            return kind;
+    return std::nullopt;
+}
+
+std::string listKindNames() {
     std::string names;
     for (const auto& [name, kind] : kKinds)
         names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+int runList(const CommandLine& line, Io& io) {
+    if (const auto kind = listKindNamed(line.operand(1))) {
+        katalox::PosixFileSystem fs;
+        return listPair(line.operand(0), *kind, fs, io);
+    }
     return wrongUsage(io, "list",
                       "no list is called \"" + printable(line.operand(1)) + "\"; the lists are " +
-                          names);
+                          listKindNames());
 }
 
 int listPair(const std::string& worksPath, katalox::Listenart kind, katalox::FileSystem& fs,

@@ -1,6 +1,7 @@
 // kxtool search: the works that satisfy the given criteria, as the search
 // dialog finds them, one line each: catalogue position, tab, result line.
 #include "tools/kxtool/CommandLine.h"
+#include "tools/kxtool/SearchCriteria.h"
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
@@ -23,19 +24,7 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The criteria in the order of the search dialog; kCriteria[i] belongs to kOptions[i].
-constexpr Option kOptions[] = {
-    {"autor1", "T", "an author"},
-    {"autor2", "T", "another author"},
-    {"titelwort", "T", "a word of the title"},
-    {"schlagwort1", "T", "a keyword"},
-    {"schlagwort2", "T", "another keyword"},
-    {"jahr", "T", "the year"},
-    {"herausgeber", "T", "an editor"},
-    {"signatur", "T", "the call number"},
-    {"regal", "NAME", "the name of the shelf"},
-};
-
+// kCriteria[i] belongs to kCriterionOptions[i].
 struct CriterionRule {
     std::size_t longest; // the search dialog takes no more characters
     bool trimmed;        // the dialog trims every criterion but the shelf name
@@ -62,31 +51,44 @@ constexpr std::array<CriterionRule, 9> kCriteria = {{
     {criterionLimit(Criterion::Regal), false,
      [](Suchattribute& s, std::string_view t) { katalox::setCriterion(s.Regal, t); }},
 }};
-static_assert(std::size(kOptions) == kCriteria.size());
+static_assert(kCriterionOptions.size() == kCriteria.size());
 
 } // namespace
 
-int runSearch(const CommandLine& line, Io& io) {
-    Suchattribute criteria;
+bool readCriteria(const CommandLine& line, std::string_view command, Suchattribute& criteria,
+                  bool& any, Io& io) {
     criteria.clear();
+    any = false;
     for (std::size_t i = 0; i < kCriteria.size(); ++i) {
-        const std::string* given = line.value(kOptions[i].name);
+        const std::string* given = line.value(kCriterionOptions[i].name);
         if (!given)
             continue;
-        const std::string option = "--" + std::string(kOptions[i].name);
+        any = true;
+        const std::string option = "--" + std::string(kCriterionOptions[i].name);
         const std::optional<std::string> text = fromUtf8(*given);
-        if (!text)
-            return wrongUsage(io, "search",
-                              option + ": \"" + printable(*given) +
-                                  "\" holds a character that Windows-1252 cannot hold");
+        if (!text) {
+            wrongUsage(io, command,
+                       option + ": \"" + printable(*given) +
+                           "\" holds a character that Windows-1252 cannot hold");
+            return false;
+        }
         const CriterionRule& rule = kCriteria[i];
         const std::string_view value = rule.trimmed ? trimBlanks(*text) : *text;
-        if (value.size() > rule.longest)
-            return wrongUsage(io, "search",
-                              option + ": longer than " + std::to_string(rule.longest) +
-                                  " characters");
+        if (value.size() > rule.longest) {
+            wrongUsage(io, command,
+                       option + ": longer than " + std::to_string(rule.longest) + " characters");
+            return false;
+        }
         rule.set(criteria, value);
     }
+    return true;
+}
+
+int runSearch(const CommandLine& line, Io& io) {
+    Suchattribute criteria;
+    bool any = false;
+    if (!readCriteria(line, "search", criteria, any, io))
+        return kExitUsage;
     katalox::PosixFileSystem fs;
     return searchPair(line.operand(0), criteria, fs, io);
 }
@@ -121,7 +123,7 @@ const Command searchCommand{
     "Finds the works that satisfy every given criterion, as the program's search\n"
     "dialog does, and prints one line per work: its catalogue position (0 for the\n"
     "first), a tab and the result line. No criterion finds every work.",
-    kOptions,
+    kCriterionOptions,
     1,
     1,
     runSearch,

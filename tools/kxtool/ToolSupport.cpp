@@ -5,7 +5,9 @@
 #include "core/LibraryFiles.h"
 #include "core/PairSnapshot.h"
 
+#include <filesystem>
 #include <ostream>
+#include <unistd.h>
 
 namespace kxtool {
 
@@ -186,6 +188,17 @@ bool refuseExistingLibrary(const std::string& worksPath, katalox::FileSystem& fs
             return true;
         }
     return false;
+}
+
+std::string helperProgram(std::string_view name) {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path beside = folder / name;
+    const std::filesystem::path installed = folder.parent_path() / "libexec" / "katalox" / name;
+    if (!ec && access(beside.c_str(), X_OK) != 0 && access(installed.c_str(), X_OK) == 0)
+        return installed.string();
+    return beside.string();
 }
 
 } // namespace kxtool

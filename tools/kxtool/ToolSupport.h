@@ -100,6 +100,16 @@ int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io,
 int dumpRecordsPair(const std::string& worksPath, RecordFormat format, katalox::FileSystem& fs,
                     Io& io);
 int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
+// The path of one of kxtool's helper programs (kxtool-marc, kxtool-print):
+// beside the running program (the build and release folders), else in an
+// installed package's libexec folder (bin/../libexec/katalox).
+std::string helperProgram(std::string_view name);
+
+// The kinds of index list by the names `list` and `print --list` take, and
+// those names for a message ("autoren, titel, ...").
+std::optional<katalox::Listenart> listKindNamed(std::string_view name);
+std::string listKindNames();
+
 // The work of `search` and `list`: criteria and texts in Windows-1252, output in UTF-8.
 int searchPair(const std::string& worksPath, const katalox::Suchattribute& criteria,
                katalox::FileSystem& fs, Io& io);
