@@ -318,6 +318,15 @@ struct StopCase {
     bool aborted;
 };
 
+const char* answerName(const StopCase& c) {
+    return c.answer == BoxAnswer::Yes ? "Yes" : "No";
+}
+
+// The answer, not the case's bytes, in test names and messages.
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << answerName(c);
+}
+
 class StopWhileCopying : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopWhileCopying, EndsAfterTheCurrentFileOnlyOnYes) {
@@ -348,8 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopWhileCopying,
                          ::testing::Values(StopCase{BoxAnswer::No, 5, false},
                                            StopCase{BoxAnswer::Yes, 2, true}),
                          [](const ::testing::TestParamInfo<StopCase>& param) {
-                             return std::string(param.param.answer == BoxAnswer::Yes ? "Yes"
-                                                                                     : "No");
+                             return std::string(answerName(param.param));
                          });
 
 // A real click on STOP waits in the event queue like any other input; the

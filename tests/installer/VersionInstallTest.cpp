@@ -114,6 +114,11 @@ struct FaultCase {
     InstallFlags expected;
 };
 
+// The case's name, not its bytes, in test names and messages.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VersionInstallFaults : public ::testing::TestWithParam<FaultCase> {};
 
 // A failed install reports its flag and leaves the installed copy as it was,
