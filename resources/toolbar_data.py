@@ -3,9 +3,13 @@
 
 Each is a list of 16-bit little-endian words: the number of entries, then per
 entry the picture's bitmap number (0 for a gap) and the command number (for a
-gap its size in pixels). Run it from this folder after changing a bar.
+gap its size in pixels). Run it from this folder after changing a bar, or
+give the folder to write into as its argument (the toolbar tests do, and check
+that the committed files are what it writes).
 """
+import os
 import struct
+import sys
 
 BARS = {
     "Toolbar_1": [
@@ -20,7 +24,8 @@ BARS = {
     ],
 }
 
+folder = sys.argv[1] if len(sys.argv) > 1 else "."
 for name, entries in BARS.items():
     words = [len(entries)] + [w for entry in entries for w in entry]
-    with open(name + ".tbd", "wb") as out:
+    with open(os.path.join(folder, name + ".tbd"), "wb") as out:
         out.write(struct.pack("<%dH" % len(words), *words))

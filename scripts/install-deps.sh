@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages katalox needs to build, run and test.
+# With --ci also clang 14 with libFuzzer and the sanitizers' runtime and
+# clang-format, which the continuous integration (.ci/run) needs.
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
@@ -11,8 +13,11 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
     desktop-file-utils shared-mime-info libglib2.0-bin appstream man-db
     dpkg-dev file binutils lintian librsvg2-bin shellcheck
-    libyaz-dev yaz
+    libyaz-dev yaz python3
 )
+if [ "${1:-}" = "--ci" ]; then
+    packages+=(clang-14 libclang-rt-14-dev llvm-14 clang-format-14)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
