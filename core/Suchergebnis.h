@@ -39,7 +39,7 @@ public:
         const Line& l = m_lines[static_cast<std::size_t>(index)];
         return {m_text.data() + l.offset, l.length};
     }
-    const std::vector<std::int16_t>& Werkpositionen() const { return m_werkpositionen; }
+    const std::vector<std::int16_t>& werkpositionen() const { return m_werkpositionen; }
 
 private:
     // Where a line lies in the text (a result holds at most 16379 lines of

@@ -61,7 +61,7 @@ int SuchErgebnisDialog::selectedLine() const {
 WorkRecord SuchErgebnisDialog::workOfLine(int row) const {
     WorkRecord work{};
     work.clear();
-    m_library.catalogue.readWorkAt(m_result.Werkpositionen()[static_cast<std::size_t>(row)], work);
+    m_library.catalogue.readWorkAt(m_result.werkpositionen()[static_cast<std::size_t>(row)], work);
     return work;
 }
 
@@ -84,7 +84,7 @@ void SuchErgebnisDialog::drucken() {
         printWorkReport(m_context, workOfLine(selectedLine()), m_library.shelves, kTitleMarkedWork);
         break;
     case MarkedOrAllDialog::Choice::All:
-        printFoundWorksReport(m_context, m_library, m_result.Werkpositionen());
+        printFoundWorksReport(m_context, m_library, m_result.werkpositionen());
         break;
     case MarkedOrAllDialog::Choice::Nothing:
         break;

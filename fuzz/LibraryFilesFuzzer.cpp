@@ -139,7 +139,7 @@ void checkSearch(const Library& lib, const Suchattribute& criteria) {
         if (matchesWork(r, criteria, lib.shelves))
             expected.push_back(i);
     }
-    std::vector<int> found(result.Werkpositionen().begin(), result.Werkpositionen().end());
+    std::vector<int> found(result.werkpositionen().begin(), result.werkpositionen().end());
     for (int j = 0; j < result.count(); ++j) {
         WorkRecord r;
         lib.catalogue.readWorkAt(found[static_cast<std::size_t>(j)], r);

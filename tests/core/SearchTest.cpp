@@ -154,13 +154,13 @@ TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
     fillLibrary(lib);
     Suchergebnis result;
     searchCatalogue(lib, criteriaOf(GetParam()), result);
-    const std::vector<int> found(result.Werkpositionen().begin(), result.Werkpositionen().end());
+    const std::vector<int> found(result.werkpositionen().begin(), result.werkpositionen().end());
     EXPECT_EQ(found, GetParam().positions);
-    ASSERT_EQ(static_cast<std::size_t>(result.count()), result.Werkpositionen().size());
+    ASSERT_EQ(static_cast<std::size_t>(result.count()), result.werkpositionen().size());
     // Each line belongs to the work at its position.
-    for (std::size_t i = 0; i < result.Werkpositionen().size(); ++i) {
+    for (std::size_t i = 0; i < result.werkpositionen().size(); ++i) {
         WorkRecord r;
-        lib.catalogue.readWorkAt(result.Werkpositionen()[i], r);
+        lib.catalogue.readWorkAt(result.werkpositionen()[i], r);
         EXPECT_EQ(result.line(static_cast<int>(i)), resultLine(r));
     }
 }
@@ -190,8 +190,8 @@ TEST(Search, ResultLinesTakeTheFirstNonEmptyAuthorAndKeepEqualLines) {
     EXPECT_EQ(linesOf(result), expected);
     // The two volumes have equal lines but each leads to its own work.
     WorkRecord first, second;
-    lib.catalogue.readWorkAt(result.Werkpositionen()[4], first);
-    lib.catalogue.readWorkAt(result.Werkpositionen()[5], second);
+    lib.catalogue.readWorkAt(result.werkpositionen()[4], first);
+    lib.catalogue.readWorkAt(result.werkpositionen()[5], second);
     EXPECT_EQ(fieldText(first, WorkField::Band), "1");
     EXPECT_EQ(fieldText(second, WorkField::Band), "2");
 }
@@ -256,7 +256,7 @@ TEST(Suchergebnis, KeepsPositionsInStepAndEqualLinesInArrivalOrder) {
     EXPECT_EQ(r.insert("B", 9), 2); // equal to "b": after it
     EXPECT_EQ(r.insert("a", 1), 1);
     EXPECT_EQ(linesOf(r), (std::vector<std::string>{"A", "a", "b", "B"}));
-    EXPECT_EQ(r.Werkpositionen(), (std::vector<std::int16_t>{3, 1, 7, 9}));
+    EXPECT_EQ(r.werkpositionen(), (std::vector<std::int16_t>{3, 1, 7, 9}));
     for (int i = 0; i < 7; ++i)
         r.insert("z", i);
     EXPECT_EQ(r.count(), 11);
@@ -292,14 +292,14 @@ TEST(Suchergebnis, InsertAllGivesWhatInsertingOneByOneGives) {
     Suchergebnis all;
     all.insertAll(lines, positions);
     EXPECT_EQ(linesOf(all), linesOf(oneByOne));
-    EXPECT_EQ(all.Werkpositionen(), oneByOne.Werkpositionen());
+    EXPECT_EQ(all.werkpositionen(), oneByOne.werkpositionen());
     EXPECT_EQ(all.capacity(), oneByOne.capacity());
     // Into a result that holds lines already, too.
     all.insertAll({"Mann: Buddenbrooks Teil 1", "B"}, {20, 21});
     oneByOne.insert("Mann: Buddenbrooks Teil 1", 20);
     oneByOne.insert("B", 21);
     EXPECT_EQ(linesOf(all), linesOf(oneByOne));
-    EXPECT_EQ(all.Werkpositionen(), oneByOne.Werkpositionen());
+    EXPECT_EQ(all.werkpositionen(), oneByOne.werkpositionen());
 }
 
 } // namespace

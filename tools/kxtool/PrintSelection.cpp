@@ -147,8 +147,8 @@ selectWorks(const WorkSelection& selection, const katalox::Library& library, Pri
             error = {1, "the search finds no work"};
             return std::nullopt;
         }
-        positions.insert(positions.end(), result.Werkpositionen().begin(),
-                         result.Werkpositionen().end());
+        positions.insert(positions.end(), result.werkpositionen().begin(),
+                         result.werkpositionen().end());
     }
     return positions;
 }

@@ -107,7 +107,7 @@ int searchPair(const std::string& worksPath, const katalox::Suchattribute& crite
     OutputText output(io);
     for (int i = 0; i < result.count(); ++i) {
         std::string& text = output.text();
-        text += std::to_string(result.Werkpositionen()[static_cast<std::size_t>(i)]);
+        text += std::to_string(result.werkpositionen()[static_cast<std::size_t>(i)]);
         text += '\t';
         appendShownUtf8(text, result.line(i));
         output.endLine();

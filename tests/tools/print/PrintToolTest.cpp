@@ -247,7 +247,7 @@ TEST(PrintTool, ReportsAndListsAreTheWindowsPrintouts) {
          [&](const PrintContext& c) { return printLibraryReport(c, library); }},
         {{"--report", "found", "--schlagwort1", "Gedicht"},
          [&](const PrintContext& c) {
-             return printFoundWorksReport(c, library, found.Werkpositionen());
+             return printFoundWorksReport(c, library, found.werkpositionen());
          }},
         {{"--report", "work", "RO-4"},
          [&](const PrintContext& c) {
