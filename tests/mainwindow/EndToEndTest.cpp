@@ -80,11 +80,11 @@ TEST(EndToEnd, NewLibraryShelvesWorksMoveDeleteSaveCloseAndOpenAgain) {
     EXPECT_EQ(w->commands().state(), CommandState::NoShelves);
     shoot(*w, "1-new-library");
 
-    for (const auto& [name, code] : {std::pair{"Romane", "ro"}, std::pair{"Kunst", "ku"}}) {
+    for (const auto& shelf : {std::pair{"Romane", "ro"}, std::pair{"Kunst", "ku"}}) {
         ScriptedDialogs dialogs;
         dialogs.expect("REGAL_EINRICHTEN", [&](DialogDriver& d) {
-            d.type("4001", QString::fromUtf8(name));
-            d.type("4002", QString::fromUtf8(code));
+            d.type("4001", QString::fromUtf8(shelf.first));
+            d.type("4002", QString::fromUtf8(shelf.second));
             d.ok();
         });
         w->commands().execute(command::RegalEinrichten);
