@@ -4,7 +4,7 @@
 // same file into memory and splitting it into its entries, nothing else.
 #include "bench/RatioReporter.h"
 #include "bench/SqliteMirror.h"
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 #include "core/SeparatorScan.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "bench/SampleLibrary.h"
 
-#include "core/CollectionFormat.h"
+#include "storage/CollectionFormat.h"
 #include "core/Signatur.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 // Whatever it reads, an accepted import must give a sound library whose every
 // work meets the window's rules, and a refused one must leave the library as
 // it was and say why.
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 #include "fuzz/ImportFuzzSupport.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/CsvImport.h"

@@ -2,9 +2,9 @@
 // as every reader does (recovering where the lock can be had). Whatever the
 // journal says, no file but the library's own and the copies its saves make
 // may change, and a journal read as complete is written back the same.
-#include "core/LibraryFiles.h"
-#include "core/LibraryJournal.h"
-#include "core/PairSnapshot.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryJournal.h"
+#include "storage/PairSnapshot.h"
 #include "tests/support/MemoryFileSystem.h"
 
 #include <algorithm>

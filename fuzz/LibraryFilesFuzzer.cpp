@@ -2,7 +2,7 @@
 // was read the way the program and kxtool do. Input layout: two bytes (little
 // endian) giving the length of the works file, the works file, then the rest
 // as the shelves file.
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 #include "core/Search.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"

@@ -1,9 +1,9 @@
 #include "mainwindow/LibraryFileCommands.h"
 
-#include "core/FileSystem.h"
-#include "core/LibraryFiles.h"
-#include "core/LibraryLock.h"
-#include "core/PairSnapshot.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
+#include "storage/PairSnapshot.h"
 #include "dialogs/AboutBox.h"
 #include "mainwindow/BrowseCommands.h"
 #include "mainwindow/CommandHost.h"

@@ -5,10 +5,10 @@
 #include "mainwindow/Commands.h"
 #include "mainwindow/TextResources.h"
 
-#include "core/FileSystem.h"
+#include "storage/FileSystem.h"
 
 #include "core/Library.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryLock.h"
 #include "core/SortedTextCollection.h"
 #include "core/Status.h"
 #include "core/WorkRecord.h"

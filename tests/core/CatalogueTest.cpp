@@ -1,5 +1,5 @@
 #include "core/Catalogue.h"
-#include "core/CollectionFormat.h"
+#include "storage/CollectionFormat.h"
 #include "core/TextCompare.h"
 
 #include <gtest/gtest.h>

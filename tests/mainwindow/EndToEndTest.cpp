@@ -7,8 +7,8 @@
 #include "tests/mainwindow/MessageScript.h"
 #include "tests/support/Screenshots.h"
 
-#include "core/FileSystem.h"
-#include "core/LibraryFiles.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryFiles.h"
 #include "platform/FieldEdit.h"
 
 #include <QApplication>

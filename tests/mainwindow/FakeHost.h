@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LibraryLock.h"
+#include "storage/LibraryLock.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/WorkForm.h"
 #include "tests/support/MemoryFileSystem.h"

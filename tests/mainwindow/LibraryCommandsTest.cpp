@@ -1,5 +1,5 @@
-#include "core/LibraryFiles.h"
-#include "core/LibraryJournal.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryJournal.h"
 #include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/LibraryFileCommands.h"
 #include "platform/FileDialogs.h"

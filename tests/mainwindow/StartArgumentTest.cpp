@@ -5,8 +5,8 @@
 #include "mainwindow/MainWindow.h"
 #include "tests/mainwindow/MessageScript.h"
 
-#include "core/FileSystem.h"
-#include "core/LibraryFiles.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
 #include "platform/FieldEdit.h"
 

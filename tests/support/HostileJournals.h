@@ -5,7 +5,7 @@
 // All but "cut short" must be refused; a journal cut short is a save that
 // renamed nothing yet.
 
-#include "core/LibraryJournal.h"
+#include "storage/LibraryJournal.h"
 #include "tests/support/CoreTestSupport.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileSystem.h"
+#include "storage/FileSystem.h"
 
 #include <map>
 #include <optional>

@@ -2,8 +2,8 @@
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "core/LibraryFiles.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
 #include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"

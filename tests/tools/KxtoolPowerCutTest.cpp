@@ -7,9 +7,9 @@
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
-#include "core/LibraryFiles.h"
-#include "core/LibraryLock.h"
-#include "core/PairSnapshot.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
+#include "storage/PairSnapshot.h"
 
 #include <gtest/gtest.h>
 

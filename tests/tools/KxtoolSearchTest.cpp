@@ -2,7 +2,7 @@
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"

@@ -1,8 +1,8 @@
 #include "tools/kxtool/Command.h"
 #include "tools/kxtool/ToolSupport.h"
 
-#include "core/CollectionFormat.h"
-#include "core/LibraryLock.h"
+#include "storage/CollectionFormat.h"
+#include "storage/LibraryLock.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
 

@@ -3,7 +3,7 @@
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
 
 #include <ostream>

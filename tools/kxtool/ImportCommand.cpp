@@ -6,8 +6,8 @@
 #include "tools/kxtool/RecordFormat.h"
 #include "tools/kxtool/RecordImport.h"
 
-#include "core/LibraryFiles.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
 
 #include <unistd.h>
 

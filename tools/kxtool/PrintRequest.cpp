@@ -4,7 +4,7 @@
 #include "tools/kxtool/SearchCriteria.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "core/FileSystem.h"
+#include "storage/FileSystem.h"
 #include "core/WorkRecord.h"
 
 #include <string_view>

@@ -2,8 +2,8 @@
 
 #include "tools/kxtool/CommandLine.h"
 
-#include "core/LibraryFiles.h"
-#include "core/PairSnapshot.h"
+#include "storage/LibraryFiles.h"
+#include "storage/PairSnapshot.h"
 
 #include <filesystem>
 #include <ostream>

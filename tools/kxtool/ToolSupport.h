@@ -5,12 +5,12 @@
 #include "tools/kxtool/RecordFormat.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "core/CollectionFormat.h"
-#include "core/FileSystem.h"
+#include "storage/CollectionFormat.h"
+#include "storage/FileSystem.h"
 #include "core/Indexliste.h"
 #include "core/Library.h"
-#include "core/LibraryFiles.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
 #include "core/Suchattribute.h"
 
 #include <cstdint>

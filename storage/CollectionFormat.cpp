@@ -1,4 +1,4 @@
-#include "core/CollectionFormat.h"
+#include "storage/CollectionFormat.h"
 
 #include "core/FieldWidths.h"
 #include "core/SeparatorScan.h"

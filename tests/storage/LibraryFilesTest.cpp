@@ -1,4 +1,4 @@
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/MemoryFileSystem.h"

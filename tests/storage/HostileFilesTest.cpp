@@ -2,10 +2,10 @@
 // program act on anything but that library: planted or moved journals,
 // journals written through other spellings of a path, lock files removed,
 // kept from us or written to trick a terminal.
-#include "core/LibraryFiles.h"
-#include "core/LibraryJournal.h"
-#include "core/LibraryLock.h"
-#include "core/PairSnapshot.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryJournal.h"
+#include "storage/LibraryLock.h"
+#include "storage/PairSnapshot.h"
 #include "core/Signatur.h"
 #include "tests/support/CoreTestSupport.h"
 #include "tests/support/FaultyFileSystem.h"

@@ -1,9 +1,9 @@
-#include "core/PairSnapshot.h"
+#include "storage/PairSnapshot.h"
 
-#include "core/CollectionFormat.h"
-#include "core/LibraryFiles.h"
-#include "core/LibraryJournal.h"
-#include "core/LibraryLock.h"
+#include "storage/CollectionFormat.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryJournal.h"
+#include "storage/LibraryLock.h"
 
 #include <chrono>
 #include <thread>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/CollectionFormat.h"
-#include "core/FileSystem.h"
+#include "storage/CollectionFormat.h"
+#include "storage/FileSystem.h"
 #include "core/Library.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryLock.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "core/LibraryJournal.h"
+#include "storage/LibraryJournal.h"
 
-#include "core/LibraryFiles.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
 
 #include <algorithm>
 #include <cstdio>

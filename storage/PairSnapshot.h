@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/FileSystem.h"
-#include "core/LibraryJournal.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryJournal.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
-#include "core/LibraryFiles.h"
+#include "storage/LibraryFiles.h"
 
-#include "core/LibraryJournal.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryJournal.h"
+#include "storage/LibraryLock.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/LibraryLock.h"
+#include "storage/LibraryLock.h"
 
 #include <cstdio>
 

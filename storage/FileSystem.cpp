@@ -1,4 +1,4 @@
-#include "core/FileSystem.h"
+#include "storage/FileSystem.h"
 
 #include <algorithm>
 #include <cctype>

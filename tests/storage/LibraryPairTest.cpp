@@ -2,11 +2,11 @@
 // racing savers and readers, the lock, files that are not regular files,
 // leftovers, owner and mode, and the folder flushes.
 #include "tests/support/FaultyFileSystem.h"
-#include "core/LibraryFiles.h"
-#include "core/LibraryJournal.h"
-#include "core/LibraryLock.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryJournal.h"
+#include "storage/LibraryLock.h"
 #include "tests/support/MemoryFileSystem.h"
-#include "core/PairSnapshot.h"
+#include "storage/PairSnapshot.h"
 #include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"
