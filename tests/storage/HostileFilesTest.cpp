@@ -2,58 +2,38 @@
 // program act on anything but that library: planted or moved journals,
 // journals written through other spellings of a path, lock files removed,
 // kept from us or written to trick a terminal.
+#include "core/Signatur.h"
 #include "storage/LibraryFiles.h"
 #include "storage/LibraryJournal.h"
 #include "storage/LibraryLock.h"
 #include "storage/PairSnapshot.h"
-#include "core/Signatur.h"
 #include "tests/support/CoreTestSupport.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/HostileJournals.h"
+#include "tests/support/PairTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace katalox;
 namespace fs = std::filesystem;
+using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
+using katalox::testing::makeLibrary;
+using katalox::testing::PairBytes;
 using katalox::testing::readBytes;
+using katalox::testing::waitExit;
 using katalox::testing::writeBytes;
 
 namespace {
-
-Library makeLibrary(int works, const std::string& tag) {
-    Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Regal " + tag, "RO")), Status::Ok);
-    for (int i = 0; i < works; ++i) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, tag + " Autor " + std::to_string(i));
-        setField(r, WorkField::Titel, "Titel");
-        EXPECT_TRUE(assignSignatur(r, "Regal " + tag, lib.shelves));
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
-    return lib;
-}
-
-struct PairBytes {
-    std::string works, shelves;
-    bool operator==(const PairBytes&) const = default;
-};
-
-PairBytes bytesOf(const Library& lib) {
-    return {writeCollection(lib.catalogue.collection()), writeCollection(lib.shelves.collection())};
-}
 
 struct Opened {
     std::optional<PairBytes> pair;
@@ -73,18 +53,24 @@ Opened openPair(const std::string& works, FileSystem& files) {
     return result;
 }
 
-int waitExit(pid_t child) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Runs `body` in a child process as another user (nobody, where we are root)
+// and gives its result: what another user's program would see.
+int asOtherUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        _exit(body());
+    }
+    return child < 0 ? -1 : waitExit(child);
 }
 
 class HostileFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         // Children that play another user must reach the files.
-        fs::permissions(m_tmp.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+        fs::permissions(m_tmp.path(),
+                        fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
         fs::create_directories(m_lib);
         fs::create_directories(m_other);
         ASSERT_TRUE(saveLibraryFiles(m_library, works(), shelves(), m_fs).ok);
@@ -98,7 +84,7 @@ protected:
     fs::path m_lib = m_tmp.path() / "lib";
     fs::path m_other = m_tmp.path() / "other";
     PosixFileSystem m_fs;
-    Library m_library = makeLibrary(4, "alt");
+    Library m_library = makeLibrary(4, 1, "alt");
     PairBytes m_bytes = bytesOf(m_library);
 };
 
@@ -132,7 +118,7 @@ TEST_F(HostileFiles, AJournalActsOnlyOnItsOwnLibrary) {
             EXPECT_EQ(readBytes(shelves()), m_bytes.shelves);
             // A save does not obey it either, and writes nothing.
             const LibrarySaveResult saved =
-                saveLibraryFiles(makeLibrary(7, "neu"), works(), shelves(), m_fs);
+                saveLibraryFiles(makeLibrary(7, 1, "neu"), works(), shelves(), m_fs);
             EXPECT_FALSE(saved.ok);
             EXPECT_EQ(saved.failed, LibraryFile::Journal);
             EXPECT_NE(saved.problem.find("LIB.KXB-journal"), std::string::npos);
@@ -149,10 +135,10 @@ TEST_F(HostileFiles, AJournalActsOnlyOnItsOwnLibrary) {
 // A save killed between its renames leaves a journal; moved beside another
 // library of the same folder layout, it is not that library's journal.
 TEST_F(HostileFiles, AJournalMovedBesideAnotherLibraryIsNotObeyed) {
-    const PairBytes fresh = bytesOf(makeLibrary(9, "neu"));
+    const PairBytes fresh = bytesOf(makeLibrary(9, 1, "neu"));
     // Find the step count of a whole save, then kill one after the first rename.
     FaultyFileSystem counting(m_fs);
-    ASSERT_TRUE(saveLibraryFiles(makeLibrary(9, "neu"), works(), shelves(), counting).ok);
+    ASSERT_TRUE(saveLibraryFiles(makeLibrary(9, 1, "neu"), works(), shelves(), counting).ok);
     const int renames = counting.count(FaultyFileSystem::Step::Rename);
     ASSERT_EQ(renames, 2);
     ASSERT_TRUE(saveLibraryFiles(m_library, works(), shelves(), m_fs).ok);
@@ -164,7 +150,8 @@ TEST_F(HostileFiles, AJournalMovedBesideAnotherLibraryIsNotObeyed) {
         if (child == 0) {
             FaultyFileSystem crashing(m_fs);
             crashing.crashAt(n);
-            _exit(saveLibraryFiles(makeLibrary(9, "neu"), works(), shelves(), crashing).ok ? 0 : 1);
+            _exit(saveLibraryFiles(makeLibrary(9, 1, "neu"), works(), shelves(), crashing).ok ? 0
+                                                                                              : 1);
         }
         ASSERT_EQ(waitExit(child), FaultyFileSystem::kCrashExit);
         between = fs::exists(journal()) && readBytes(shelves()) == fresh.shelves &&
@@ -176,8 +163,9 @@ TEST_F(HostileFiles, AJournalMovedBesideAnotherLibraryIsNotObeyed) {
     // that holds a library of its own under another name.
     const fs::path there = m_tmp.path() / "there";
     fs::create_directories(there);
-    const Library b = makeLibrary(2, "bbb");
-    ASSERT_TRUE(saveLibraryFiles(b, (there / "B.KXB").string(), (there / "B.KXR").string(), m_fs).ok);
+    const Library b = makeLibrary(2, 1, "bbb");
+    ASSERT_TRUE(
+        saveLibraryFiles(b, (there / "B.KXB").string(), (there / "B.KXR").string(), m_fs).ok);
     for (const std::string& name : folderNames(m_lib))
         if (name != "LIB.KXB-lock")
             fs::rename(m_lib / name, there / (name == "LIB.KXB-journal" ? "B.KXB-journal" : name));
@@ -193,7 +181,7 @@ TEST_F(HostileFiles, AJournalMovedBesideAnotherLibraryIsNotObeyed) {
 // step, then opened through the absolute name from another current folder:
 // always the whole old or the whole new pair.
 TEST_F(HostileFiles, AJournalWrittenThroughALinkedRelativePathRecoversFromAnywhere) {
-    const Library newLib = makeLibrary(9, "neu");
+    const Library newLib = makeLibrary(9, 1, "neu");
     const PairBytes fresh = bytesOf(newLib);
     fs::create_directory_symlink(m_lib, m_tmp.path() / "sub");
     const std::string relWorks = "sub/LIB.KXB", relShelves = "sub/LIB.KXR";
@@ -240,7 +228,7 @@ TEST_F(HostileFiles, ASaveUnderALockWhoseFileWasRemovedWritesNothing) {
     fs::remove(works() + "-lock");
     EXPECT_FALSE(held.intact());
 
-    const Library second = makeLibrary(6, "zweit");
+    const Library second = makeLibrary(6, 1, "zweit");
     const LibrarySaveResult theirs = saveLibraryFiles(second, works(), shelves(), m_fs);
     ASSERT_TRUE(theirs.ok) << "the lock file is gone: a second writer gets in";
 
@@ -266,21 +254,18 @@ TEST_F(HostileFiles, ALockFileWeMayNotOpenIsBusy) {
     writeBytes(lock, "fremd\n4711\n");
     ASSERT_EQ(chmod(lock.c_str(), geteuid() == 0 ? 0600 : 0000), 0);
     ASSERT_EQ(chmod(m_lib.c_str(), 01777), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(10);
+    const int seen = asOtherUser([&] {
         PosixFileSystem own;
         const LibraryLock taken = LibraryLock::take(works(), own);
         if (taken.state() != LibraryLock::State::Busy)
-            _exit(11);
+            return 11;
         if (!taken.holder().host.empty() || taken.holder().pid != 0)
-            _exit(12); // nothing of the file could be read
-        const LibrarySaveResult saved = saveLibraryFiles(makeLibrary(1, "x"), works(), shelves(), own);
-        _exit(saved.locked && !saved.ok ? 0 : 13);
-    }
-    EXPECT_EQ(waitExit(child), 0);
+            return 12; // nothing of the file could be read
+        const LibrarySaveResult saved =
+            saveLibraryFiles(makeLibrary(1, 1, "x"), works(), shelves(), own);
+        return saved.locked && !saved.ok ? 0 : 13;
+    });
+    EXPECT_EQ(seen, 0) << "11: not busy, 12: a holder read, 13: saved";
     EXPECT_EQ(readBytes(works()), m_bytes.works);
 }
 
@@ -288,15 +273,13 @@ TEST_F(HostileFiles, ALockFileWeMayNotOpenIsBusy) {
 // library still opens and is read as it is.
 TEST_F(HostileFiles, NoLockFileAtAllIsNoLockPossible) {
     ASSERT_EQ(chmod(m_lib.c_str(), 0555), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(10);
-        PosixFileSystem own;
-        _exit(LibraryLock::take(works(), own).state() == LibraryLock::State::Unavailable ? 0 : 11);
-    }
-    EXPECT_EQ(waitExit(child), 0);
+    EXPECT_EQ(asOtherUser([&] {
+                  PosixFileSystem own;
+                  return LibraryLock::take(works(), own).state() == LibraryLock::State::Unavailable
+                             ? 0
+                             : 11;
+              }),
+              0);
     ASSERT_EQ(chmod(m_lib.c_str(), 0755), 0);
 }
 
@@ -317,8 +300,8 @@ TEST_F(HostileFiles, ALockHolderIsReadSafely) {
         const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
         if (fd < 0 || flock(fd, LOCK_EX) != 0)
             _exit(1);
-        const std::string text =
-            "\x1b]0;pwned\x07\x1b[2J" + std::string(300, 'h') + "\n" + std::to_string(getpid()) + "\n";
+        const std::string text = "\x1b]0;pwned\x07\x1b[2J" + std::string(300, 'h') + "\n" +
+                                 std::to_string(getpid()) + "\n";
         if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0)
             _exit(1);
         if (write(ready[1], "x", 1) != 1)
@@ -348,16 +331,13 @@ TEST_F(HostileFiles, ALockHolderIsReadSafely) {
 TEST_F(HostileFiles, ACutShortJournalInAReadOnlyFolderIsReadAsItIs) {
     writeBytes(journal(), "katalox journal 1\nfile 7 LIB.KXB\nold 1");
     ASSERT_EQ(chmod(m_lib.c_str(), 0555), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(10);
-        PosixFileSystem own;
-        const Opened opened = openPair(works(), own);
-        _exit(opened.pair && opened.pair->works.size() > 0 && opened.problem.empty() ? 0 : 11);
-    }
-    EXPECT_EQ(waitExit(child), 0);
+    EXPECT_EQ(asOtherUser([&] {
+                  PosixFileSystem own;
+                  const Opened opened = openPair(works(), own);
+                  return opened.pair && !opened.pair->works.empty() && opened.problem.empty() ? 0
+                                                                                              : 11;
+              }),
+              0);
     ASSERT_EQ(chmod(m_lib.c_str(), 0755), 0);
     EXPECT_TRUE(fs::exists(journal()));
 }

@@ -1,15 +1,16 @@
 // The library pair as one unit: simulated crashes at every step of a save,
 // racing savers and readers, the lock, files that are not regular files,
 // leftovers, owner and mode, and the folder flushes.
-#include "tests/support/FaultyFileSystem.h"
+#include "core/Signatur.h"
 #include "storage/LibraryFiles.h"
 #include "storage/LibraryJournal.h"
 #include "storage/LibraryLock.h"
-#include "tests/support/MemoryFileSystem.h"
 #include "storage/PairSnapshot.h"
-#include "core/Signatur.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/PairTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,41 +30,13 @@ using Step = FaultyFileSystem::Step;
 
 namespace {
 
+using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
+using katalox::testing::makeLibrary;
+using katalox::testing::PairBytes;
 using katalox::testing::readBytes;
+using katalox::testing::waitExit;
 using katalox::testing::writeBytes;
-
-// A library of `works` works on `shelves` shelves, call numbers issued by the
-// program's own path; `tag` makes the texts of one library differ from another's.
-Library makeLibrary(int works, int shelves, const std::string& tag) {
-    Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    const char* const codes[] = {"RO", "SB", "LY", "KA", "GE", "NW"};
-    for (int s = 0; s < shelves; ++s)
-        EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Regal " + tag + std::to_string(s), codes[s])),
-                  Status::Ok);
-    for (int i = 0; i < works; ++i) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, tag + " Autor " + std::to_string(i));
-        setField(r, WorkField::Titel, std::string(50, 'T'));
-        EXPECT_TRUE(
-            assignSignatur(r, "Regal " + tag + std::to_string(i % shelves), lib.shelves));
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
-    return lib;
-}
-
-struct PairBytes {
-    std::string works, shelves;
-    bool operator==(const PairBytes&) const = default;
-};
-
-PairBytes bytesOf(const Library& lib) {
-    return {writeCollection(lib.catalogue.collection()), writeCollection(lib.shelves.collection())};
-}
 
 // What an opener reads: both files through the snapshot.
 std::optional<PairBytes> openPair(const std::string& works, FileSystem& files) {
@@ -74,13 +47,6 @@ std::optional<PairBytes> openPair(const std::string& works, FileSystem& files) {
             FileSystem::ReadResult::Ok)
         return std::nullopt;
     return PairBytes{std::string(w.view()), std::string(s.view())};
-}
-
-int waitExit(pid_t child) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A process id that no process has: a child that has ended and been reaped.
@@ -129,8 +95,9 @@ TEST_F(LibraryPair, ACrashAtAnyStepLeavesTheOldOrTheNewPair) {
 
         int sawOld = 0, sawNew = 0;
         for (int n = 1; n <= steps + 1; ++n) {
-            SCOPED_TRACE((overOld ? "over an old pair, crash at step " : "new pair, crash at step ") +
-                         std::to_string(n));
+            SCOPED_TRACE(
+                (overOld ? "over an old pair, crash at step " : "new pair, crash at step ") +
+                std::to_string(n));
             reset();
             const pid_t child = fork();
             ASSERT_GE(child, 0);
@@ -214,7 +181,8 @@ TEST(LibraryJournal, TextRoundTripCutShortAndDamage) {
     EXPECT_NE(text.find("file 5 a.kxr\n"), std::string::npos) << text;
     EXPECT_NE(text.find("file 8 /e/b.kxb\n"), std::string::npos) << text;
     std::vector<JournalEntry> back;
-    ASSERT_EQ(parseJournal(text, "/x/a.kxb-journal", back), JournalParse::Complete); // a copied folder
+    ASSERT_EQ(parseJournal(text, "/x/a.kxb-journal", back),
+              JournalParse::Complete); // a copied folder
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].path, "/x/a.kxr");
     EXPECT_EQ(back[0].old, "/x/.a.kxr.1-1-0.bak");
@@ -233,14 +201,19 @@ TEST(LibraryJournal, TextRoundTripCutShortAndDamage) {
         const char* what;
         std::string text;
     } damaged[] = {
-        {"a flipped bit", [&] { std::string t = text; t[25] ^= 1; return t; }()},
-        {"wrong checksum", text.substr(0, text.size() - 2) + (text[text.size() - 2] == '0' ? "1\n" : "0\n")},
+        {"a flipped bit",
+         [&] {
+             std::string t = text;
+             t[25] ^= 1;
+             return t;
+         }()},
+        {"wrong checksum",
+         text.substr(0, text.size() - 2) + (text[text.size() - 2] == '0' ? "1\n" : "0\n")},
         {"bytes after the end", text + "x"},
         {"a name relative to the writer's folder",
          journalText({{"sub/a.kxr", "", "sub/.a.kxr.1-2-0.tmp"}}, "/d/a.kxb-journal")},
         {"no new file", journalText({{"/d/a.kxr", "", ""}}, "/d/a.kxb-journal")},
-        {"three files",
-         journalText({entries[0], entries[0], entries[0]}, "/d/a.kxb-journal")},
+        {"three files", journalText({entries[0], entries[0], entries[0]}, "/d/a.kxb-journal")},
         {"not a journal", "#!/bin/sh\nrm -rf /\n"},
     };
     for (const auto& d : damaged)
@@ -333,8 +306,7 @@ TEST_F(LibraryPair, AFifoOrAFolderInPlaceOfAFileIsRefusedAtOnce) {
                     path(odd),
                     odd == std::string("odd.kxb") ? CollectionKind::Works : CollectionKind::Shelves,
                     own);
-                const bool saved =
-                    saveLibraryFiles(lib, path("odd.kxb"), path("odd.kxr"), own).ok;
+                const bool saved = saveLibraryFiles(lib, path("odd.kxb"), path("odd.kxr"), own).ok;
                 _exit(opened ? 1 : one.ok ? 2 : saved ? 3 : 0);
             }
             EXPECT_EQ(waitExit(child), 0)
@@ -386,8 +358,8 @@ TEST_F(LibraryPair, TheLockOfALiveProcessRefusesTheLockOfADeadOneIsTakenOver) {
     EXPECT_TRUE(fs::exists(path("lock.kxb-lock"))) << "a killed holder leaves its file";
     LibraryLock third = LibraryLock::take(works, m_fs);
     EXPECT_TRUE(third.held()) << "taken over";
-    EXPECT_EQ(readBytes(path("lock.kxb-lock")), std::string(host) + "\n" +
-                                                    std::to_string(getpid()) + "\n");
+    EXPECT_EQ(readBytes(path("lock.kxb-lock")),
+              std::string(host) + "\n" + std::to_string(getpid()) + "\n");
     EXPECT_EQ(LibraryLock::take(works, m_fs).state(), LibraryLock::State::Busy)
         << "a second taker in the same process";
     EXPECT_TRUE(saveLibraryFiles(makeLibrary(1, 1, "x"), works, path("lock.kxr"), m_fs, &third).ok);
@@ -429,17 +401,21 @@ TEST_F(LibraryPair, AReadOnlyFolderOpensWithoutALock) {
 TEST_F(LibraryPair, LeftoversOfDeadWritersGoOtherFilesStay) {
     const std::string dead = std::to_string(deadPid());
     const std::string live = std::to_string(getppid());
-    const std::vector<std::string> ours = {
-        ".lib.kxb." + dead + "-1-abc.tmp", ".lib.kxr." + dead + "-12-0.bak",
-        ".lib.kxb-journal." + dead + "-3-f.tmp"};
-    const std::vector<std::string> others = {
-        ".lib.kxb." + live + "-1-abc.tmp", ".lib.kxb.x-1-abc.tmp", ".lib.kxb." + dead + "-1-xyz.tmp",
-        ".other.kxb." + dead + "-1-0.tmp", "lib.kxb.tmp", ".lib.kxb." + dead + "-1-0.tmp.keep"};
+    const std::vector<std::string> ours = {".lib.kxb." + dead + "-1-abc.tmp",
+                                           ".lib.kxr." + dead + "-12-0.bak",
+                                           ".lib.kxb-journal." + dead + "-3-f.tmp"};
+    const std::vector<std::string> others = {".lib.kxb." + live + "-1-abc.tmp",
+                                             ".lib.kxb.x-1-abc.tmp",
+                                             ".lib.kxb." + dead + "-1-xyz.tmp",
+                                             ".other.kxb." + dead + "-1-0.tmp",
+                                             "lib.kxb.tmp",
+                                             ".lib.kxb." + dead + "-1-0.tmp.keep"};
     for (const auto& n : ours)
         writeBytes(m_dir / n, "x");
     for (const auto& n : others)
         writeBytes(m_dir / n, "x");
-    ASSERT_TRUE(saveLibraryFiles(makeLibrary(2, 1, "l"), path("lib.kxb"), path("lib.kxr"), m_fs).ok);
+    ASSERT_TRUE(
+        saveLibraryFiles(makeLibrary(2, 1, "l"), path("lib.kxb"), path("lib.kxr"), m_fs).ok);
     std::vector<std::string> expected = others;
     expected.push_back("lib.kxb");
     expected.push_back("lib.kxr");
@@ -469,7 +445,8 @@ TEST_F(LibraryPair, SavingKeepsModeOwnerAndGroup) {
             ASSERT_EQ(chown(path(n).c_str(), 65534, 65534), 0);
         }
     }
-    ASSERT_TRUE(saveLibraryFiles(makeLibrary(2, 1, "o"), path("own.kxb"), path("own.kxr"), m_fs).ok);
+    ASSERT_TRUE(
+        saveLibraryFiles(makeLibrary(2, 1, "o"), path("own.kxb"), path("own.kxr"), m_fs).ok);
     for (const char* n : {"own.kxb", "own.kxr"}) {
         struct stat st {};
         ASSERT_EQ(stat(path(n).c_str(), &st), 0);
@@ -567,15 +544,16 @@ TEST_F(LibraryPair, AFailureAtAnyStepLeavesTheOldPairAndNoJournal) {
             reset();
             FaultyFileSystem faulty(m_fs);
             faulty.failAt(step, n);
-            const LibrarySaveResult r = saveLibraryFiles(lib, path("lib.kxb"), path("lib.kxr"), faulty);
+            const LibrarySaveResult r =
+                saveLibraryFiles(lib, path("lib.kxb"), path("lib.kxr"), faulty);
             if (r.ok) {
                 // Only the removal of a file no longer needed may fail unseen.
                 // It is ours, a live process's: it stays until we have ended.
                 EXPECT_EQ(step, Step::Remove);
                 EXPECT_EQ(readBytes(path("lib.kxb")), writeCollection(lib.catalogue.collection()));
                 for (const std::string& name : folderNames(m_dir))
-                    if (leftoverOwner(name, "lib.kxb").value_or(
-                            leftoverOwner(name, "lib.kxr").value_or(0)) == getpid())
+                    if (leftoverOwner(name, "lib.kxb")
+                            .value_or(leftoverOwner(name, "lib.kxr").value_or(0)) == getpid())
                         fs::remove(m_dir / name);
             } else {
                 EXPECT_EQ(readBytes(path("lib.kxb")), "old works");

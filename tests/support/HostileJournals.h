@@ -88,13 +88,14 @@ inline std::vector<HostileJournal> hostileJournals(const std::filesystem::path& 
          },
          true},
         {"too large",
-         [=] { plant({{works, "", lib + "/.LIB.KXB.9-1-0.tmp" + std::string(70000, 'x')}}); },
+         [=] {
+             plant({{works, "", lib + "/.LIB.KXB.9-1-0.tmp" + std::string(70000, 'x')}});
+         },
          true},
         {"a folder", [=] { fs::create_directory(j); }, true},
         {"not a journal at all", [=] { writeBytes(j, "#!/bin/sh\nrm -rf ~\n"); }, true},
         {"cut short",
-         [=] { writeBytes(j, "katalox journal 1\n" + entry("file", "LIB.KXB") + "old 2"); },
-         false},
+         [=] { writeBytes(j, "katalox journal 1\n" + entry("file", "LIB.KXB") + "old 2"); }, false},
     };
 }
 
