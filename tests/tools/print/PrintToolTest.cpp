@@ -259,7 +259,9 @@ TEST(PrintTool, ReportsAndListsAreTheWindowsPrintouts) {
           std::pair{"verlag", Listenart::Verlag}, std::pair{"schlagworte", Listenart::Schlagworte},
           std::pair{"herausgeber", Listenart::Herausgeber},
           std::pair{"regale", Listenart::Regale}}) {
-        all.push_back({{"--list", name}, [&library, kind](const PrintContext& c) {
+        // A copy: clang 14 cannot capture a structured binding.
+        const Listenart listKind = kind;
+        all.push_back({{"--list", name}, [&library, kind = listKind](const PrintContext& c) {
                            Indexliste list;
                            fillIndexList(kind, library, list);
                            return printIndexList(c, list, indexListTitle(kind));
