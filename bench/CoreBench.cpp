@@ -4,8 +4,8 @@
 // same file into memory and splitting it into its entries, nothing else.
 #include "bench/RatioReporter.h"
 #include "bench/SqliteMirror.h"
-#include "storage/LibraryFiles.h"
 #include "core/SeparatorScan.h"
+#include "storage/LibraryFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -107,8 +107,8 @@ void BM_AddSpreadsheetInMemory(benchmark::State& state) {
         katalox::Library library;
         library.catalogue.newCatalogue();
         library.shelves.newShelfList();
-        for (const auto& [name, code] : {std::pair{"Romane", "RO"}, std::pair{"Lyrik", "LY"},
-                                         std::pair{"Geschichte", "GE"}})
+        for (const auto& [name, code] :
+             {std::pair{"Romane", "RO"}, std::pair{"Lyrik", "LY"}, std::pair{"Geschichte", "GE"}})
             if (library.shelves.insertShelf(katalox::makeShelf(name, code)) != katalox::Status::Ok)
                 state.SkipWithError("shelf not inserted");
         kxtool::CsvImport::Options options;

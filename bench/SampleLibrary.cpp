@@ -1,7 +1,7 @@
 #include "bench/SampleLibrary.h"
 
-#include "storage/CollectionFormat.h"
 #include "core/Signatur.h"
+#include "storage/CollectionFormat.h"
 
 #include <array>
 #include <cstdio>

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 
 namespace katalox {
 namespace {
@@ -54,9 +54,9 @@ constexpr std::array<CodeTable, 4> kSets = {
     makeSet(CharacterSet::AnyText),
 };
 
-constexpr WorkField kTrimmed[] = {WorkField::Autoren,     WorkField::Titel,  WorkField::Herausgeber,
-                                  WorkField::Verlag,      WorkField::Schlagworte, WorkField::Ort,
-                                  WorkField::Bemerkung};
+constexpr WorkField kTrimmed[] = {
+    WorkField::Autoren,     WorkField::Titel, WorkField::Herausgeber, WorkField::Verlag,
+    WorkField::Schlagworte, WorkField::Ort,   WorkField::Bemerkung};
 
 constexpr WorkField kRequired[] = {WorkField::Verlag, WorkField::Autoren, WorkField::Titel,
                                    WorkField::Ort};

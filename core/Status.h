@@ -4,7 +4,7 @@ namespace katalox {
 
 // Results of the catalogue and shelf operations. The numbers index the status
 // texts of the main window's string table. A result is never dropped unseen.
-enum class [[nodiscard]] Status : int {
+enum class [[nodiscard]] Status : int{
     Ok = 0,
     EndOfLibrary = 1,     // "Bibliotheksende erreicht"
     NoLibrary = 2,        // "Keine Bibliothek geöffnet"

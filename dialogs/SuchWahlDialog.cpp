@@ -36,8 +36,8 @@ SuchWahlDialog::SuchWahlDialog(const SortedTextCollection& shelfNames, QWidget* 
     };
     for (const auto& [edit, criterion] : limits)
         edit->setMaxLength(limitOf(criterion));
-    for (FieldEdit* edit : {m_ui->edit2041, m_ui->edit2042, m_ui->edit2044, m_ui->edit2045,
-                            m_ui->edit2047})
+    for (FieldEdit* edit :
+         {m_ui->edit2041, m_ui->edit2042, m_ui->edit2044, m_ui->edit2045, m_ui->edit2047})
         edit->setCharSet(CharSet::letterSet());
     m_ui->edit2046->setCharSet(CharSet::digitSet());
     m_ui->edit2048->setPicture(QStringLiteral("&&-####"));
@@ -69,10 +69,10 @@ void SuchWahlDialog::accept() {
     readEdit(m_criteria.Signatur, *m_ui->edit2048, Criterion::Signatur);
     // An empty or incomplete call number is searched as it is.
     m_ui->edit2048->setCheckOnLeave(false);
-    m_shelfSelection = m_ui->combo2049->currentIndex() < 0
-                           ? std::string()
-                           : toWindows1252(
-                                 m_ui->combo2049->currentText().left(limitOf(Criterion::Regal)));
+    m_shelfSelection =
+        m_ui->combo2049->currentIndex() < 0
+            ? std::string()
+            : toWindows1252(m_ui->combo2049->currentText().left(limitOf(Criterion::Regal)));
     setCriterion(m_criteria.Regal, m_shelfSelection);
     trimCriterion(m_criteria.Autor1);
     trimCriterion(m_criteria.Autor2);

@@ -6,8 +6,8 @@
 // Whatever it reads, an accepted import must give a sound library whose every
 // work meets the window's rules, and a refused one must leave the library as
 // it was and say why.
-#include "storage/LibraryFiles.h"
 #include "fuzz/ImportFuzzSupport.h"
+#include "storage/LibraryFiles.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/CsvImport.h"
 #include "tools/kxtool/ToolSupport.h"

@@ -2,11 +2,11 @@
 // was read the way the program and kxtool do. Input layout: two bytes (little
 // endian) giving the length of the works file, the works file, then the rest
 // as the shelves file.
-#include "storage/LibraryFiles.h"
 #include "core/Search.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
 #include "core/WorkShape.h"
+#include "storage/LibraryFiles.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/ToolSupport.h"
 

@@ -6,8 +6,8 @@
 // Whatever it reads, the readers stay within their input, an accepted import
 // gives a sound library whose every work meets the window's rules, and a
 // refused one leaves the library as it was and says why, one line a reason.
-#include "storage/LibraryFiles.h"
 #include "fuzz/ImportFuzzSupport.h"
+#include "storage/LibraryFiles.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tools/kxtool/BibtexFormat.h"
 #include "tools/kxtool/FieldFit.h"

@@ -1,9 +1,5 @@
 #include "mainwindow/LibraryFileCommands.h"
 
-#include "storage/FileSystem.h"
-#include "storage/LibraryFiles.h"
-#include "storage/LibraryLock.h"
-#include "storage/PairSnapshot.h"
 #include "dialogs/AboutBox.h"
 #include "mainwindow/BrowseCommands.h"
 #include "mainwindow/CommandHost.h"
@@ -14,6 +10,10 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/WaitCursor.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryLock.h"
+#include "storage/PairSnapshot.h"
 
 #include <QDialog>
 #include <QDir>

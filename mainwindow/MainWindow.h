@@ -8,10 +8,10 @@
 #include "storage/FileSystem.h"
 
 #include "core/Library.h"
-#include "storage/LibraryLock.h"
 #include "core/SortedTextCollection.h"
 #include "core/Status.h"
 #include "core/WorkRecord.h"
+#include "storage/LibraryLock.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStyle>
 #include <QString>
+#include <QStyle>
 
 #include <functional>
 

@@ -5,12 +5,12 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace katalox {
 namespace {
@@ -53,7 +53,8 @@ std::vector<PrinterQueue> installedPrinterQueues() {
         if (dest.instance != nullptr)
             continue;
         const char* uri = cups->getOption("device-uri", dest.num_options, dest.options);
-        queues.push_back({QString::fromLocal8Bit(dest.name), QString::fromLocal8Bit(uri ? uri : "")});
+        queues.push_back(
+            {QString::fromLocal8Bit(dest.name), QString::fromLocal8Bit(uri ? uri : "")});
     }
     cups->freeDests(count, dests);
     return queues;

@@ -475,8 +475,7 @@ LockResult PosixFileSystem::tryLock(const std::string& lockPath, std::unique_ptr
             // it from us: the library is theirs. Only where no lock file can
             // be made at all (a read-only medium or folder) is there no lock.
             struct stat there {};
-            if (errno == EACCES && ::lstat(lockPath.c_str(), &there) == 0 &&
-                S_ISREG(there.st_mode))
+            if (errno == EACCES && ::lstat(lockPath.c_str(), &there) == 0 && S_ISREG(there.st_mode))
                 return LockResult::Busy;
             return LockResult::Impossible;
         }

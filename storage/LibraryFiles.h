@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/Library.h"
 #include "storage/CollectionFormat.h"
 #include "storage/FileSystem.h"
-#include "core/Library.h"
 #include "storage/LibraryLock.h"
 
 #include <memory>
@@ -25,10 +25,11 @@ namespace katalox {
 // Reading a file, with the reason when it is refused (for the tools).
 struct LibraryFileRead {
     bool ok = false;
-    std::string reason;                               // empty when ok
+    std::string reason;                           // empty when ok
     std::unique_ptr<PackedCollection> collection; // none for type number 0
 };
-[[nodiscard]] LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind, FileSystem& fs);
+[[nodiscard]] LibraryFileRead readLibraryFile(const std::string& path, CollectionKind kind,
+                                              FileSystem& fs);
 // Why a file could not be read ("cannot be opened", "larger than any works
 // file (…)", "read error"); empty for Ok.
 std::string readFailureReason(FileSystem::ReadResult result, CollectionKind kind);

@@ -31,8 +31,7 @@ std::string hashText(std::string_view bytes) {
 
 void addLine(std::string& out, std::string_view key, std::string_view value,
              std::string_view folder) {
-    const std::string shown =
-        folderOf(value) == folder ? fileNameOf(value) : std::string(value);
+    const std::string shown = folderOf(value) == folder ? fileNameOf(value) : std::string(value);
     out += key;
     out += ' ';
     out += std::to_string(shown.size());
@@ -204,7 +203,8 @@ JournalRead readJournal(const std::string& journalPath, FileSystem& fs,
     if (!there)
         return JournalRead::None;
     FileBytes text;
-    if (!there->regular || fs.readFile(journalPath, kMaxJournal, text) != FileSystem::ReadResult::Ok)
+    if (!there->regular ||
+        fs.readFile(journalPath, kMaxJournal, text) != FileSystem::ReadResult::Ok)
         return JournalRead::Unreadable;
     switch (parseJournal(text.view(), journalPath, entries)) {
     case JournalParse::Complete:
@@ -217,8 +217,8 @@ JournalRead readJournal(const std::string& journalPath, FileSystem& fs,
     return JournalRead::Unreadable;
 }
 
-std::string journalScopeProblem(const std::vector<JournalEntry>& entries,
-                                const JournalScope& scope, FileSystem& fs) {
+std::string journalScopeProblem(const std::vector<JournalEntry>& entries, const JournalScope& scope,
+                                FileSystem& fs) {
     std::vector<std::string> seen;
     for (const JournalEntry& e : entries) {
         bool ours = samePlace(e.path, scope.works, fs);

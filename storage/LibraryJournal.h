@@ -72,8 +72,8 @@ JournalRead readJournal(const std::string& journalPath, FileSystem& fs,
 
 // Empty when the journal's entries act only within the scope; else why not,
 // in words that echo nothing of the journal's own text.
-std::string journalScopeProblem(const std::vector<JournalEntry>& entries,
-                                const JournalScope& scope, FileSystem& fs);
+std::string journalScopeProblem(const std::vector<JournalEntry>& entries, const JournalScope& scope,
+                                FileSystem& fs);
 // Why a journal at that path may not be obeyed ("" when it may, or when there
 // is none): it is unreadable or damaged, or it names what is not its library's.
 std::string journalProblem(const std::string& journalPath, const JournalScope& scope,

@@ -29,8 +29,7 @@ public:
     // is not this library's or cannot be read (left alone). Empty otherwise.
     const std::string& problem() const { return m_problem; }
 
-    ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        FileBytes& contents) override;
+    ReadResult readFile(const std::string& path, std::size_t maxSize, FileBytes& contents) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override {
         return m_fs.createTemporary(target, tempPath);

@@ -1,6 +1,6 @@
 #include "core/Catalogue.h"
-#include "storage/CollectionFormat.h"
 #include "core/TextCompare.h"
+#include "storage/CollectionFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -32,11 +32,13 @@ WorkRecord complete() {
 } // namespace
 
 TEST(InputRules, CharacterSetsHoldExactlyTheirCodes) {
-    EXPECT_EQ(members(CharacterSet::Letters), " &(),-./:;ABCDEFGHIJKLMNOPQRSTUVWXYZ^`"
-                                              "abcdefghijklmnopqrstuvwxyz\xB4\xC4\xD6\xDC\xE4\xF6\xFC");
+    EXPECT_EQ(members(CharacterSet::Letters),
+              " &(),-./:;ABCDEFGHIJKLMNOPQRSTUVWXYZ^`"
+              "abcdefghijklmnopqrstuvwxyz\xB4\xC4\xD6\xDC\xE4\xF6\xFC");
     EXPECT_EQ(members(CharacterSet::Digits), "0123456789");
-    EXPECT_EQ(members(CharacterSet::ShelfName), " -ABCDEFGHIJKLMNOPQRSTUVWXYZ^`"
-                                                "abcdefghijklmnopqrstuvwxyz\xB4\xC4\xD6\xDC\xE4\xF6\xFC");
+    EXPECT_EQ(members(CharacterSet::ShelfName),
+              " -ABCDEFGHIJKLMNOPQRSTUVWXYZ^`"
+              "abcdefghijklmnopqrstuvwxyz\xB4\xC4\xD6\xDC\xE4\xF6\xFC");
     const std::string any = members(CharacterSet::AnyText);
     EXPECT_EQ(any.size(), 256u - 32 - 1 - 5); // no controls, no DEL, no unassigned codes
     for (int c : {0x00, 0x08, 0x09, 0x0A, 0x0D, 0x1F, 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
@@ -54,12 +56,18 @@ TEST(InputRules, EachFieldHasTheSetOfItsEdit) {
         WorkField field;
         CharacterSet set;
     } cases[] = {
-        {WorkField::Autoren, CharacterSet::Letters},  {WorkField::Titel, CharacterSet::AnyText},
-        {WorkField::Jahr, CharacterSet::Digits},      {WorkField::Ort, CharacterSet::Letters},
-        {WorkField::Verlag, CharacterSet::Letters},   {WorkField::Herausgeber, CharacterSet::Letters},
-        {WorkField::Schlagworte, CharacterSet::Letters}, {WorkField::Bemerkung, CharacterSet::AnyText},
-        {WorkField::Band, CharacterSet::Digits},      {WorkField::Auflage, CharacterSet::Digits},
-        {WorkField::Jahrgang, CharacterSet::Digits},  {WorkField::Heftnummer, CharacterSet::Digits},
+        {WorkField::Autoren, CharacterSet::Letters},
+        {WorkField::Titel, CharacterSet::AnyText},
+        {WorkField::Jahr, CharacterSet::Digits},
+        {WorkField::Ort, CharacterSet::Letters},
+        {WorkField::Verlag, CharacterSet::Letters},
+        {WorkField::Herausgeber, CharacterSet::Letters},
+        {WorkField::Schlagworte, CharacterSet::Letters},
+        {WorkField::Bemerkung, CharacterSet::AnyText},
+        {WorkField::Band, CharacterSet::Digits},
+        {WorkField::Auflage, CharacterSet::Digits},
+        {WorkField::Jahrgang, CharacterSet::Digits},
+        {WorkField::Heftnummer, CharacterSet::Digits},
         {WorkField::Seiten, CharacterSet::Digits},
     };
     for (const auto& c : cases)
@@ -72,9 +80,8 @@ TEST(InputRules, YearRange) {
     const struct {
         const char* jahr;
         bool ok;
-    } cases[] = {{"1700", true}, {"3000", true}, {"1699", false}, {"3001", false},
-                 {"999", false}, {"", false},    {" 1800", true}, {"01750", true},
-                 {"99999", false}};
+    } cases[] = {{"1700", true}, {"3000", true},  {"1699", false}, {"3001", false}, {"999", false},
+                 {"", false},    {" 1800", true}, {"01750", true}, {"99999", false}};
     for (const auto& c : cases)
         EXPECT_EQ(isYearInRange(c.jahr), c.ok) << '"' << c.jahr << '"';
     EXPECT_EQ(yearValue(""), 0);

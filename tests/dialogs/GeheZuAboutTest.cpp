@@ -132,11 +132,10 @@ TEST(GeheZuDialog, AnIncompleteCallNumberClosesWithoutAPictureMessage) {
 
 // The about box's pictures are drawn at the screen's resolution.
 TEST(AboutBox, PicturesAreDrawnSharpForAFinerScreen) {
-    EXPECT_TRUE(katalox::testing::drawnSharpAtTwo(paintEmblem(72).toImage(),
-                                                  paintEmblem(72, 2).toImage()));
+    EXPECT_TRUE(
+        katalox::testing::drawnSharpAtTwo(paintEmblem(72).toImage(), paintEmblem(72, 2).toImage()));
     for (bool left : {false, true})
         EXPECT_TRUE(katalox::testing::drawnSharpAtTwo(paintBookworm(56, left).toImage(),
                                                       paintBookworm(56, left, 2).toImage()))
             << left;
 }
-

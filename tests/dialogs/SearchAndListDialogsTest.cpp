@@ -13,8 +13,8 @@
 #include "platform/Windows1252.h"
 
 #include "core/Signatur.h"
-#include "tests/support/ScriptedSeams.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

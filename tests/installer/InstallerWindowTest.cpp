@@ -314,4 +314,3 @@ TEST(InstallerPictures, DrawnSharpForAFinerScreen) {
         }
     }
 }
-

@@ -7,9 +7,9 @@
 #include "tests/mainwindow/MessageScript.h"
 #include "tests/support/Screenshots.h"
 
+#include "platform/FieldEdit.h"
 #include "storage/FileSystem.h"
 #include "storage/LibraryFiles.h"
-#include "platform/FieldEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

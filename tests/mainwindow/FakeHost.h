@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/LibraryLock.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/WorkForm.h"
+#include "storage/LibraryLock.h"
 #include "tests/support/MemoryFileSystem.h"
 
 #include <string>

@@ -1,9 +1,9 @@
-#include "storage/LibraryFiles.h"
-#include "storage/LibraryJournal.h"
 #include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/LibraryFileCommands.h"
 #include "platform/FileDialogs.h"
 #include "platform/PrinterObject.h"
+#include "storage/LibraryFiles.h"
+#include "storage/LibraryJournal.h"
 #include "tests/mainwindow/FakeHost.h"
 #include "tests/support/FaultyFileSystem.h"
 

@@ -152,8 +152,7 @@ TEST(MainWindow, MenuHoldsEveryItemOfMenu1) {
         QStringLiteral("409 &Hilfe off"),
     };
     EXPECT_EQ(menuLines(w.menuBar()), expected);
-    EXPECT_EQ(w.commandAction(command::Beenden)->shortcut(),
-              QKeySequence(Qt::ALT | Qt::Key_F4));
+    EXPECT_EQ(w.commandAction(command::Beenden)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
 }
 
 TEST(MainWindow, HilfeStandsAtTheRightEndAndTheKeysAndScreenReadersReachIt) {
@@ -191,9 +190,9 @@ TEST(MainWindow, HilfeStandsAtTheRightEndAndTheKeysAndScreenReadersReachIt) {
         if (child->role() == QAccessible::MenuItem)
             names << child->text(QAccessible::Name);
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Datei"), QStringLiteral("Werk"),
-                                  QStringLiteral("Regal"), QStringLiteral("Blättern"),
-                                  QStringLiteral("Hilfe")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Datei"), QStringLiteral("Werk"), QStringLiteral("Regal"),
+                           QStringLiteral("Blättern"), QStringLiteral("Hilfe")}));
 }
 
 TEST(MainWindow, BeendenIsReadWithoutItsKeyWhichShowsAsItsShortcut) {
@@ -207,8 +206,8 @@ TEST(MainWindow, BeendenIsReadWithoutItsKeyWhichShowsAsItsShortcut) {
             beenden = menu->child(i);
     }
     ASSERT_NE(beenden, nullptr);
-    EXPECT_EQ(beenden->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_F4)
-                                                           .toString(QKeySequence::NativeText));
+    EXPECT_EQ(beenden->text(QAccessible::Accelerator),
+              QKeySequence(Qt::ALT | Qt::Key_F4).toString(QKeySequence::NativeText));
 }
 
 TEST(MainWindow, ControlsSitAtTheirPixelsInTabOrder) {

@@ -5,10 +5,10 @@
 #include "mainwindow/MainWindow.h"
 #include "tests/mainwindow/MessageScript.h"
 
-#include "storage/FileSystem.h"
-#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
 #include "platform/FieldEdit.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryFiles.h"
 
 #include <QDir>
 #include <QFile>

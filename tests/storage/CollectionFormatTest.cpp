@@ -1,8 +1,8 @@
 #include "storage/CollectionFormat.h"
-#include "storage/FileSystem.h"
-#include "storage/LibraryFiles.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
+#include "storage/FileSystem.h"
+#include "storage/LibraryFiles.h"
 #include "tests/support/MemoryFileSystem.h"
 
 #include "tests/support/CoreTestSupport.h"

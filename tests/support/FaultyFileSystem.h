@@ -49,9 +49,7 @@ public:
     std::vector<std::string> folderEntries(const std::string& folder) override {
         return m_inner.folderEntries(folder);
     }
-    std::optional<FileStamp> stamp(const std::string& path) override {
-        return m_inner.stamp(path);
-    }
+    std::optional<FileStamp> stamp(const std::string& path) override { return m_inner.stamp(path); }
     std::unique_ptr<OutputFile> createNew(const std::string& path) override;
     LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
                        std::string& holder) override {

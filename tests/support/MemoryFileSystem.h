@@ -18,8 +18,7 @@ public:
     std::optional<std::string> file(const std::string& path) const;
     std::vector<std::string> paths() const;
 
-    ReadResult readFile(const std::string& path, std::size_t maxSize,
-                        FileBytes& contents) override;
+    ReadResult readFile(const std::string& path, std::size_t maxSize, FileBytes& contents) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override;
     bool linkBeside(const std::string& path, std::string& linkPath) override;

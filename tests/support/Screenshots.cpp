@@ -69,9 +69,9 @@ std::pair<double, int> compareAtTwo(const QImage& one, const QImage& two, QPoint
     if (twoIn.devicePixelRatio() != 2.0)
         return ::testing::AssertionFailure() << "drawn for ratio " << twoIn.devicePixelRatio();
     if (twoIn.size() != oneIn.size() * 2)
-        return ::testing::AssertionFailure() << "device size " << twoIn.width() << " x "
-                                             << twoIn.height() << " for " << oneIn.width()
-                                             << " x " << oneIn.height();
+        return ::testing::AssertionFailure()
+               << "device size " << twoIn.width() << " x " << twoIn.height() << " for "
+               << oneIn.width() << " x " << oneIn.height();
     const QImage one = oneIn.convertToFormat(QImage::Format_ARGB32);
     const QImage two = twoIn.convertToFormat(QImage::Format_ARGB32);
     // A one-pixel line at ratio 1 lies right of and below its coordinate, a
@@ -93,8 +93,8 @@ std::pair<double, int> compareAtTwo(const QImage& one, const QImage& two, QPoint
     if (finer < pixels / 100)
         return ::testing::AssertionFailure()
                << "only " << finer << " of " << pixels << " blocks hold finer detail";
-    return ::testing::AssertionSuccess() << "mean difference " << mean << ", " << finer
-                                         << " finer blocks";
+    return ::testing::AssertionSuccess()
+           << "mean difference " << mean << ", " << finer << " finer blocks";
 }
 
 int darkRunFromTop(const QImage& image, int x) {

@@ -503,4 +503,3 @@ TEST(ToolPictures, DrawnSharpForAFinerScreen) {
         EXPECT_LE(run, 2) << enabled;
     }
 }
-

@@ -2,9 +2,9 @@
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
+#include "core/Signatur.h"
 #include "storage/LibraryFiles.h"
 #include "storage/LibraryLock.h"
-#include "core/Signatur.h"
 
 #include "tests/support/CoreTestSupport.h"
 #include "tests/support/FaultyFileSystem.h"

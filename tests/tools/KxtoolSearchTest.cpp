@@ -2,8 +2,8 @@
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
+#include "storage/LibraryFiles.h"
 
 #include "tests/support/CoreTestSupport.h"
 

@@ -1,10 +1,10 @@
 #include "tools/kxtool/Command.h"
 #include "tools/kxtool/ToolSupport.h"
 
-#include "storage/CollectionFormat.h"
-#include "storage/LibraryLock.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
+#include "storage/CollectionFormat.h"
+#include "storage/LibraryLock.h"
 
 #include "tests/support/CoreTestSupport.h"
 #include "tests/support/HostileJournals.h"
@@ -334,9 +334,8 @@ TEST_F(KxtoolTest, GenRefusesALockedLibrary) {
         PosixFileSystem own;
         const LibraryLock lock = LibraryLock::take(path("l.kxb"), own);
         const Result r = kx({"gen", "9", path("l.kxb"), "--seed", "5"});
-        const bool named =
-            r.err.find("in use by another program (process " + std::to_string(getpid())) !=
-            std::string::npos;
+        const bool named = r.err.find("in use by another program (process " +
+                                      std::to_string(getpid())) != std::string::npos;
         _exit(!lock.held() ? 3 : r.code != 1 ? 4 : !named ? 5 : lines(r.err) != 1 ? 6 : 0);
     }
     int status = 0;
@@ -455,7 +454,8 @@ TEST_F(KxtoolTest, AJournalThatIsNotTheLibrarysIsNamedAndLeftAlone) {
     const fs::path lib = m_dir / "lib", other = m_dir / "other";
     const std::string works = (lib / "LIB.KXB").string();
     const std::string victim = (other / "victim.conf").string();
-    for (const katalox::testing::HostileJournal& c : katalox::testing::hostileJournals(lib, other)) {
+    for (const katalox::testing::HostileJournal& c :
+         katalox::testing::hostileJournals(lib, other)) {
         SCOPED_TRACE(c.what);
         fs::remove_all(lib);
         fs::remove_all(other);
@@ -491,9 +491,9 @@ TEST_F(KxtoolTest, SearchAndListShowControlCharactersEscaped) {
     pair("esc", {work("Autor\x1b[2J", "RO-1", "Titel\x1b]0;x\x07\x81")},
          {"Romane" + S + "RO" + S + "1"});
     const std::string works = path("esc.kxb");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"search", works}, {"list", works, "autoren"},
-          {"list", works, "titel"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"search", works},
+                                                 {"list", works, "autoren"},
+                                                 {"list", works, "titel"}}) {
         const Result r = kx(args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;

@@ -5,8 +5,8 @@
 // (deleted), whose authors run backwards (RO-12 comes first in catalogue
 // order), and LY-1 to LY-3, keyword "Gedicht".
 
-#include "storage/FileSystem.h"
 #include "core/Library.h"
+#include "storage/FileSystem.h"
 #include "storage/LibraryFiles.h"
 
 #include "tests/support/CoreTestSupport.h"

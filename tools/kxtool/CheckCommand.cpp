@@ -2,10 +2,10 @@
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
-#include "storage/LibraryFiles.h"
-#include "storage/PairSnapshot.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
+#include "storage/LibraryFiles.h"
+#include "storage/PairSnapshot.h"
 
 #include <map>
 #include <ostream>

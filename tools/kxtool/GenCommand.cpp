@@ -3,8 +3,8 @@
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
-#include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
+#include "storage/LibraryFiles.h"
 
 #include <ostream>
 

@@ -4,8 +4,8 @@
 #include "tools/kxtool/SearchCriteria.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "storage/FileSystem.h"
 #include "core/WorkRecord.h"
+#include "storage/FileSystem.h"
 
 #include <string_view>
 

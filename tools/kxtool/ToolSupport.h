@@ -5,13 +5,13 @@
 #include "tools/kxtool/RecordFormat.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "storage/CollectionFormat.h"
-#include "storage/FileSystem.h"
 #include "core/Indexliste.h"
 #include "core/Library.h"
+#include "core/Suchattribute.h"
+#include "storage/CollectionFormat.h"
+#include "storage/FileSystem.h"
 #include "storage/LibraryFiles.h"
 #include "storage/LibraryLock.h"
-#include "core/Suchattribute.h"
 
 #include <cstdint>
 #include <optional>

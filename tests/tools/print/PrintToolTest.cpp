@@ -310,8 +310,8 @@ TEST(PrintTool, OutputsAreThePdfFileTheDefaultQueueOrTheNamedQueue) {
     };
     kxtool::PrintError error;
     // A folder that does not exist cannot take the PDF: the document does not start.
-    auto device = kxtool::PrintTool::openPrinterOf(
-        requestOf({"--pdf", fixture.file("none/x.pdf")}), error);
+    auto device =
+        kxtool::PrintTool::openPrinterOf(requestOf({"--pdf", fixture.file("none/x.pdf")}), error);
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->startDoc(kDocumentName));
     // No default queue: the profile is empty.
