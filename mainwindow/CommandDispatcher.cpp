@@ -51,6 +51,8 @@ void CommandDispatcher::enter(CommandState state) {
 }
 
 void CommandDispatcher::addStateListener(StateListener listener) {
+    for (const CommandEntry& entry : commandTable())
+        listener(entry.number, isEnabled(entry.number));
     m_listeners.push_back(std::move(listener));
 }
 

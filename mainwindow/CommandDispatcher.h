@@ -41,7 +41,9 @@ public:
     void enter(CommandState state);
     CommandState state() const { return m_state; }
 
-    // Told each command state that is set, whether it changed or not.
+    // Told each command state that is set, whether it changed or not. A new
+    // listener is told every command's state at once, so what it shows
+    // follows the table from the start.
     using StateListener = std::function<void(int command, bool enabled)>;
     void addStateListener(StateListener listener);
     // Told the number of each command whose handler is about to run.

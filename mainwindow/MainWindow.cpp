@@ -205,23 +205,13 @@ void MainWindow::buildToolbars(QWidget* client) {
     m_toolbars[1] = new Toolbar(client, QStringLiteral("Toolbar_2"), Toolbar::LeftColumn);
     m_toolbars[0]->setAccessibleName(QStringLiteral("Werk, Regal und Blättern"));
     m_toolbars[1]->setAccessibleName(QStringLiteral("Bibliothek"));
-    // At the start every item of the first bar and the items for 103, 104
-    // and 105 of the second are disabled.
-    for (int position = 0; position <= 12; ++position) {
-        if (ToolItem* item = m_toolbars[0]->item(position))
-            item->enable(false);
-    }
-    for (int position = 2; position <= 4; ++position) {
-        if (ToolItem* item = m_toolbars[1]->item(position))
-            item->enable(false);
-    }
     for (Toolbar* bar : m_toolbars) {
         bar->setCommandSink([this](int command) { m_commands->execute(command); });
         bar->setCommandTexts([this](int command) {
             const QAction* action = commandAction(command);
             return action == nullptr ? QString() : QString(action->text()).remove(QLatin1Char('&'));
         });
-        // The buttons follow the menu items.
+        // The buttons follow the menu items, from the start states on.
         m_commands->addStateListener(
             [bar](int command, bool enabled) { bar->enableTool(command, enabled); });
     }

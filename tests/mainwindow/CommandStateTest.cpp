@@ -1,10 +1,13 @@
 #include "tests/mainwindow/TestLibrary.h"
+#include "toolbar/ToolButton.h"
+#include "toolbar/Toolbar.h"
 
 #include <QAction>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -64,6 +67,9 @@ TEST(CommandState, FollowsTheNumbersOfShelvesAndWorks) {
         std::map<int, bool> told;
         w.commands().addStateListener(
             [&told](int command, bool enabled) { told[command] = enabled; });
+        // A new listener hears every state at once; keep only what the state sets.
+        EXPECT_EQ(told.size(), commandTable().size()) << c.name;
+        told.clear();
         giveLibrary(w, shelves, list);
         EXPECT_EQ(w.commands().state(), c.state) << c.name;
         EXPECT_EQ(enabledCommands(w), c.enabled) << c.name;
@@ -118,4 +124,75 @@ TEST(CommandState, DeletingTheLastWorkReturnsToShelvesWithoutWorks) {
     EXPECT_EQ(w.browseScrollBar()->maximum(), 0);
     EXPECT_FALSE(w.commands().isEnabled(command::Vorwaerts));
     EXPECT_FALSE(w.commands().isEnabled(command::Hilfe));
+}
+
+// Every toolbar button shows its command's state, as its menu item does, in
+// every state of the command table and whichever state came before; at the
+// start that is the menu resource's mark.
+TEST(CommandState, ToolbarButtonsShowTheirCommandsStateInEveryState) {
+    MainWindow w;
+    const std::set<int> allButtons = {101, 102, 103, 104, 105, 107, 201, 202, 203,
+                                      204, 301, 302, 303, 304, 305, 401, 402};
+    const std::set<int> always = {101, 102, 107};
+    const std::vector<std::pair<std::string, std::string>> twoShelves = {{"Romane", "RO"},
+                                                                         {"Lyrik", "LY"}};
+    auto without = [](std::set<int> s, int command) {
+        s.erase(command);
+        return s;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        CommandState state;
+        std::set<int> enabledButtons;
+    };
+    const Step steps[] = {
+        {"start", [] {}, CommandState::Start, always},
+        {"three works", [&] { giveLibrary(w, twoShelves, numberedWorks(3)); }, CommandState::Works,
+         allButtons},
+        {"a work chosen", [&] { w.commands().execute(command::LetztesWerk); }, CommandState::Works,
+         allButtons},
+        {"no shelves", [&] { giveLibrary(w, {}, {}); }, CommandState::NoShelves,
+         with(always, {103, 401})},
+        {"shelves, no works", [&] { giveLibrary(w, twoShelves, {}); }, CommandState::ShelvesNoWorks,
+         with(always, {103, 201, 202, 401, 402})},
+        {"16350 works", [&] { giveLibrary(w, twoShelves, numberedWorks(16350)); },
+         CommandState::Works16350, without(allButtons, command::Anlegen)},
+        {"one work", [&] { giveLibrary(w, twoShelves, numberedWorks(1)); }, CommandState::Works,
+         allButtons},
+        {"last work deleted",
+         [&] {
+             w.commands().execute(command::ErstesWerk);
+             ASSERT_EQ(w.library().catalogue.deleteCurrentWork(w.currentWork()), Status::Ok);
+             w.updateCommands();
+         },
+         CommandState::ShelvesNoWorks, with(always, {103, 201, 202, 401, 402})},
+        {"no shelves again", [&] { giveLibrary(w, {}, {}); }, CommandState::NoShelves,
+         with(always, {103, 401})},
+    };
+    std::set<CommandState> seen;
+    for (const Step& step : steps) {
+        step.act();
+        ASSERT_EQ(w.commands().state(), step.state) << step.name;
+        seen.insert(step.state);
+        std::set<int> buttons;
+        std::set<int> enabled;
+        for (int index : {0, 1}) {
+            for (ToolButton* b : w.toolbar(index)->buttons()) {
+                const int command = b->command();
+                buttons.insert(command);
+                ASSERT_NE(findCommand(command), nullptr) << command;
+                ASSERT_NE(w.commandAction(command), nullptr) << command;
+                EXPECT_EQ(b->isEnabled(), w.commands().isEnabled(command))
+                    << step.name << " " << command;
+                EXPECT_EQ(w.commandAction(command)->isEnabled(), w.commands().isEnabled(command))
+                    << step.name << " " << command;
+                if (b->isEnabled())
+                    enabled.insert(command);
+            }
+        }
+        EXPECT_EQ(buttons, allButtons) << step.name;
+        EXPECT_EQ(enabled, step.enabledButtons) << step.name;
+    }
+    EXPECT_EQ(seen.size(), 5u); // Start and the four states of the table
 }

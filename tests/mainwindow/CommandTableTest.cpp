@@ -117,12 +117,17 @@ TEST_F(CommandTableTest, NumbersReachTheirHandlers) {
 }
 
 // execute runs only enabled commands; the state of each set command reaches
-// every listener, and enter() sets them as the table says.
+// every listener (a new one hears them all), and enter() sets them as the table says.
 TEST_F(CommandTableTest, ExecuteRunsOnlyEnabledCommands) {
     std::vector<std::pair<int, bool>> told;
     std::vector<int> ran;
     dispatcher.addStateListener([&told](int c, bool on) { told.emplace_back(c, on); });
     dispatcher.addRunListener([&ran](int c) { ran.push_back(c); });
+    // A new listener hears every command's state at once: none set yet, so all off.
+    ASSERT_EQ(told.size(), commandTable().size());
+    for (const auto& [c, on] : told)
+        EXPECT_FALSE(on) << c;
+    told.clear();
 
     EXPECT_FALSE(dispatcher.isEnabled(command::ErstesWerk)) << "never set: disabled";
     dispatcher.execute(command::ErstesWerk);
