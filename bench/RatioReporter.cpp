@@ -19,8 +19,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         // A median outweighs the single repetitions it was taken from.
         if (!median && m_fromMedian[name])
             continue;
-        m_seconds[name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        std::map<std::string, double>& values = m_values[name];
+        values[""] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto& [counter, value] : run.counters)
+            values[counter] = value.value;
         m_fromMedian[name] = median;
     }
 }
@@ -29,16 +31,24 @@ void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
     bool header = false;
     for (const RatioGoal& goal : m_goals) {
-        const auto ours = m_seconds.find(goal.ours);
-        const auto anchor = m_seconds.find(goal.anchor);
-        if (ours == m_seconds.end() || anchor == m_seconds.end() || anchor->second <= 0)
+        const auto figure = [this, &goal](const std::string& name) -> double {
+            const auto run = m_values.find(name);
+            if (run == m_values.end())
+                return 0;
+            const auto value = run->second.find(goal.counter);
+            return value == run->second.end() ? 0 : value->second;
+        };
+        const double ours = figure(goal.ours);
+        const double anchor = figure(goal.anchor);
+        if (ours <= 0 || anchor <= 0)
             continue;
         if (!header) {
-            std::printf("\n%-32s %-34s %7s %6s\n", "Benchmark", "Anchor", "Ratio", "Aim");
+            std::printf("\n%-44s %-44s %7s %6s\n", "Benchmark", "Anchor", "Ratio", "Aim");
             header = true;
         }
-        const double ratio = ours->second / anchor->second;
-        std::printf("%-32s %-34s %7.2f %6.2f %s\n", goal.ours.c_str(), goal.anchor.c_str(), ratio,
+        const double ratio = ours / anchor;
+        const std::string what = goal.counter.empty() ? goal.ours : goal.ours + " " + goal.counter;
+        std::printf("%-44s %-44s %7.2f %6.2f %s\n", what.c_str(), goal.anchor.c_str(), ratio,
                     goal.most, ratio <= goal.most ? "met" : "MISSED");
     }
     std::fflush(stdout);

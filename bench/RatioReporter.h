@@ -9,14 +9,16 @@
 namespace katalox::bench {
 
 // A benchmark of the program beside the anchor it is held to, and the ratio
-// of their times the program should stay within.
+// of their times (or of a counter both report, such as peak memory) the
+// program should stay within.
 struct RatioGoal {
     std::string ours;
     std::string anchor;
     double most;
+    std::string counter = {}; // empty: the times
 };
 
-// The console report, followed by each goal's ratio of the two times measured
+// The console report, followed by each goal's ratio of the two figures measured
 // in this run (the medians when the run repeats, otherwise the single
 // figures). Goals whose benchmarks were filtered out are left out.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -28,7 +30,8 @@ public:
 
 private:
     std::vector<RatioGoal> m_goals;
-    std::map<std::string, double> m_seconds;
+    // By benchmark, then by counter ("" for the time in seconds).
+    std::map<std::string, std::map<std::string, double>> m_values;
     std::map<std::string, bool> m_fromMedian;
 };
 
