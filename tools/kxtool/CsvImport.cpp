@@ -259,7 +259,7 @@ bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList&
 }
 
 void CsvImport::readWorks(CsvReader& reader, CsvTable::Record& row, ShelfList& shelves,
-                          const PackedCollection* existing, std::vector<std::string>& added) {
+                          const Catalogue* existing, std::vector<std::string>& added) {
     const auto report = [this](int line, std::string column, std::string reason) {
         error(line, std::move(column), std::move(reason));
     };
@@ -366,7 +366,7 @@ bool CsvImport::readAll(CsvReader& reader, Library& library) {
     }
 
     ShelfList shelves;
-    const PackedCollection* existing = nullptr;
+    const Catalogue* existing = nullptr;
     if (m_options.mode == Mode::NewLibrary) {
         shelves.newShelfList();
         if (!readShelves(reader, row, shelves))
@@ -375,14 +375,15 @@ bool CsvImport::readAll(CsvReader& reader, Library& library) {
         // The library's shelves are changed on a copy until every row is sound.
         const PackedCollection* own = library.shelves.collection();
         shelves.adopt(own ? own->copy() : std::make_unique<PackedCollection>());
-        existing = library.catalogue.collection();
+        existing = &library.catalogue;
     }
     std::vector<std::string> added;
     readWorks(reader, row, shelves, existing, added);
     if (m_errorCount > 0)
         return false;
 
-    m_worksAdded = WorkIntake::store(library, shelves, existing, std::move(added));
+    m_worksAdded = WorkIntake::store(library, shelves, existing ? existing->collection() : nullptr,
+                                     std::move(added));
     return true;
 }
 

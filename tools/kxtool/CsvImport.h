@@ -80,7 +80,7 @@ private:
     // header, no works section).
     bool readShelves(CsvReader& reader, CsvTable::Record& row, katalox::ShelfList& shelves);
     void readWorks(CsvReader& reader, CsvTable::Record& row, katalox::ShelfList& shelves,
-                   const katalox::PackedCollection* existing, std::vector<std::string>& added);
+                   const katalox::Catalogue* existing, std::vector<std::string>& added);
 
     Options m_options;
     TextEncoding m_encoding = TextEncoding::Utf8;

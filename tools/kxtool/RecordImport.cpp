@@ -60,7 +60,7 @@ bool RecordImport::run(const std::vector<SourceWork>& works, Library& library,
     WorkIntake::Options intakeOptions;
     intakeOptions.originText = " by record ";
     intakeOptions.refusedTakeNothing = true;
-    WorkIntake intake(shelves, library.catalogue.collection(), intakeOptions);
+    WorkIntake intake(shelves, &library.catalogue, intakeOptions);
 
     std::vector<std::string> added;
     for (std::size_t n = 0; n < works.size(); ++n) {

@@ -80,8 +80,9 @@ std::string withCrLf(std::string_view text) {
 
 } // namespace
 
-WorkIntake::WorkIntake(ShelfList& shelves, const PackedCollection* existing, Options options)
-    : m_shelves(shelves), m_options(options) {
+WorkIntake::WorkIntake(ShelfList& shelves, const Catalogue* existing, Options options)
+    : m_shelves(shelves), m_existing(existing && existing->exists() ? existing : nullptr),
+      m_options(options) {
     if (const PackedCollection* list = shelves.collection()) {
         ShelfRecord r;
         for (const std::string_view entry : *list) {
@@ -90,12 +91,8 @@ WorkIntake::WorkIntake(ShelfList& shelves, const PackedCollection* existing, Opt
             m_shelfByCode.emplace(r.Kurzbezeichnung, r.Name);
         }
     }
-    if (existing) {
-        m_works = existing->count();
-        m_inUse.reserve(static_cast<std::size_t>(m_works + 1024));
-        for (const std::string_view entry : *existing)
-            m_inUse.emplace(folded(signaturOfPacked(entry)), 0);
-    }
+    if (m_existing)
+        m_works = m_existing->cataloguePosition().count;
 }
 
 std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, const Report& report) {
@@ -200,11 +197,11 @@ std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, cons
         } else if (shelfName && *shelfName != shelf->second) {
             refuse(kSignatur, quoted(formed) + " is not on the shelf " + quoted(*shelfName) +
                                   " but on " + quoted(shelf->second));
+        } else if (m_existing && !m_existing->worksWithSignatur(formed).empty()) {
+            refuse(kSignatur, quoted(formed) + " is in use already in the library");
         } else if (const auto [it, fresh] = m_inUse.emplace(folded(formed), origin); !fresh) {
-            refuse(kSignatur,
-                   quoted(formed) + " is in use already" +
-                       (it->second == 0 ? std::string(" in the library")
-                                        : m_options.originText + std::to_string(it->second)));
+            refuse(kSignatur, quoted(formed) + " is in use already" + m_options.originText +
+                                  std::to_string(it->second));
         } else {
             taken = it->first;
             setField(work, WorkField::Signatur, formed);

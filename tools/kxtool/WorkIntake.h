@@ -44,9 +44,9 @@ public:
     };
 
     // `shelves` (whose names and codes stay as they are) receives the raised
-    // last numbers; `existing` are the works of the library, if any.
-    WorkIntake(katalox::ShelfList& shelves, const katalox::PackedCollection* existing,
-               Options options);
+    // last numbers; `existing` holds the works of the library, if any. It is
+    // asked for the call numbers in use and must not change meanwhile.
+    WorkIntake(katalox::ShelfList& shelves, const katalox::Catalogue* existing, Options options);
 
     // The work as a packed string, or nothing after reporting every reason.
     // `origin` is the line or record number the work came from.
@@ -60,11 +60,12 @@ public:
 
 private:
     katalox::ShelfList& m_shelves;
+    const katalox::Catalogue* m_existing;
     Options m_options;
     // Shelves by folded name and by code → name.
     std::unordered_map<std::string, std::string> m_shelfByName, m_shelfByCode;
-    // Call numbers in use (folded): 0 for a work of the library, else the
-    // origin of the work that took it.
+    // Call numbers (folded) taken by the works taken so far: the origin of
+    // the work that took each. The library's own are found in its catalogue.
     std::unordered_map<std::string, int> m_inUse;
     int m_works = 0;
     bool m_fullReported = false;
