@@ -376,6 +376,8 @@ TEST_F(LibraryPair, TheLockOfALiveProcessRefusesTheLockOfADeadOneIsTakenOver) {
 // save fails as it would without the lock.
 TEST_F(LibraryPair, AReadOnlyFolderOpensWithoutALock) {
     ASSERT_TRUE(saveLibraryFiles(makeLibrary(4, 2, "ro"), path("ro.kxb"), path("ro.kxr"), m_fs).ok);
+    // Readable for the child before it starts, but not writable.
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -392,7 +394,6 @@ TEST_F(LibraryPair, AReadOnlyFolderOpensWithoutALock) {
             saveLibraryFiles(makeLibrary(1, 1, "x"), path("ro.kxb"), path("ro.kxr"), own);
         _exit(r.ok || r.locked ? 3 : 0);
     }
-    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
     EXPECT_EQ(waitExit(child), 0) << "1: lock state, 2: not opened, 3: saved or locked";
 }
 
