@@ -259,7 +259,7 @@ bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList&
 }
 
 void CsvImport::readWorks(CsvReader& reader, CsvTable::Record& row, ShelfList& shelves,
-                          const Catalogue* existing, std::vector<std::string>& added) {
+                          const Catalogue* existing, WorkIntake::Taken& added) {
     const auto report = [this](int line, std::string column, std::string reason) {
         error(line, std::move(column), std::move(reason));
     };
@@ -315,9 +315,8 @@ void CsvImport::readWorks(CsvReader& reader, CsvTable::Record& row, ShelfList& s
             const CsvTable::Field* cell = cellOf(k);
             error(cell ? cell->line : row.line, columnOf(k), std::move(reason));
         };
-        std::optional<std::string> work = intake.take(texts, row.line, reportAt);
-        if (work && m_errorCount == 0)
-            added.push_back(std::move(*work));
+        // After the first error the works are only checked.
+        intake.take(texts, row.line, reportAt, m_errorCount == 0 ? &added : nullptr);
     }
 }
 
@@ -377,7 +376,12 @@ bool CsvImport::readAll(CsvReader& reader, Library& library) {
         shelves.adopt(own ? own->copy() : std::make_unique<PackedCollection>());
         existing = &library.catalogue;
     }
-    std::vector<std::string> added;
+    WorkIntake::Taken added;
+    // Packed works are seldom longer than their rows, and a full library holds
+    // no more than this: mostly one allocation, and its untouched pages cost
+    // no memory.
+    added.bytes.reserve(std::min(reader.unread(), static_cast<std::size_t>(Catalogue::kMaxWorks) *
+                                                      kMaxPackedWorkLength));
     readWorks(reader, row, shelves, existing, added);
     if (m_errorCount > 0)
         return false;

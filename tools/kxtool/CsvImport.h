@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/kxtool/CsvTable.h"
+#include "tools/kxtool/WorkIntake.h"
 
 #include "core/Library.h"
 
@@ -80,7 +81,7 @@ private:
     // header, no works section).
     bool readShelves(CsvReader& reader, CsvTable::Record& row, katalox::ShelfList& shelves);
     void readWorks(CsvReader& reader, CsvTable::Record& row, katalox::ShelfList& shelves,
-                   const katalox::Catalogue* existing, std::vector<std::string>& added);
+                   const katalox::Catalogue* existing, WorkIntake::Taken& added);
 
     Options m_options;
     TextEncoding m_encoding = TextEncoding::Utf8;

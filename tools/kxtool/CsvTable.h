@@ -54,6 +54,8 @@ public:
     bool next(CsvTable::Record& record, std::size_t mostFields);
     // The line of the last record read (1 before the first).
     int lastLine() const { return m_lastLine; }
+    // The number of bytes not read yet.
+    std::size_t unread() const { return m_text.size() - m_at; }
 
 private:
     // Reads one field from m_at on, into `text` when given; true when it holds text.

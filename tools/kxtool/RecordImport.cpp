@@ -62,7 +62,7 @@ bool RecordImport::run(const std::vector<SourceWork>& works, Library& library,
     intakeOptions.refusedTakeNothing = true;
     WorkIntake intake(shelves, &library.catalogue, intakeOptions);
 
-    std::vector<std::string> added;
+    WorkIntake::Taken added;
     for (std::size_t n = 0; n < works.size(); ++n) {
         const SourceWork& work = works[n];
         const std::string head =
@@ -141,13 +141,10 @@ bool RecordImport::run(const std::vector<SourceWork>& works, Library& library,
         const auto refuse = [&](int place, const std::string& reason) {
             say(place, "refused: " + reason);
         };
-        std::optional<std::string> packed = intake.take(texts, static_cast<int>(n + 1), refuse);
-        if (packed)
-            added.push_back(std::move(*packed));
-        else
+        if (!intake.take(texts, static_cast<int>(n + 1), refuse, &added))
             ++m_refused;
     }
-    if (added.empty() || (m_refused > 0 && !m_options.skipBad))
+    if (added.ends.empty() || (m_refused > 0 && !m_options.skipBad))
         return false;
     m_worksAdded =
         WorkIntake::store(library, shelves, library.catalogue.collection(), std::move(added));

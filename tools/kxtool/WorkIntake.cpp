@@ -95,14 +95,14 @@ WorkIntake::WorkIntake(ShelfList& shelves, const Catalogue* existing, Options op
         m_works = m_existing->cataloguePosition().count;
 }
 
-std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, const Report& report) {
+bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Taken* into) {
     if (++m_works > Catalogue::kMaxWorks) {
         if (!m_fullReported)
             report(kWhole, "the library would hold more than " +
                                std::to_string(Catalogue::kMaxWorks) + " works");
         m_fullReported = true;
         --m_works;
-        return std::nullopt;
+        return false;
     }
     bool refused = texts.faulty;
     const auto refuse = [&](int place, std::string reason) {
@@ -228,8 +228,13 @@ std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, cons
                            " has no more call numbers (the last is " +
                            std::to_string(kMaxRunningNumber) + ")");
     }
-    if (!refused)
-        return packWork(work);
+    if (!refused) {
+        if (into) {
+            appendPackedWork(work, into->bytes);
+            into->ends.push_back(into->bytes.size());
+        }
+        return true;
+    }
     if (m_options.refusedTakeNothing) {
         if (!taken.empty())
             m_inUse.erase(taken);
@@ -237,26 +242,22 @@ std::optional<std::string> WorkIntake::take(const Texts& texts, int origin, cons
             static_cast<void>(m_shelves.setShelfNumber(oldNumber->second, oldNumber->first));
         --m_works;
     }
-    return std::nullopt;
+    return false;
 }
 
 int WorkIntake::store(Library& library, const ShelfList& shelves, const PackedCollection* existing,
-                      std::vector<std::string> added) {
+                      Taken added) {
     if (existing != library.catalogue.collection())
         library.catalogue.adopt(existing ? existing->copy() : std::make_unique<PackedCollection>());
-    // The added works go into the library's collection side by side in one
-    // buffer: the works already there are neither copied nor moved, and no
-    // work takes an allocation of its own.
-    std::size_t size = 1;
-    for (const std::string& work : added)
-        size += work.size();
-    std::shared_ptr<char[]> bytes(new char[size]);
+    // The taken works go into the library's collection in the buffer they
+    // were packed into: the works already there are neither copied nor moved.
+    const auto holder = std::make_shared<const std::string>(std::move(added.bytes));
     std::vector<std::string_view> texts;
-    texts.reserve(added.size());
-    char* at = bytes.get();
-    for (const std::string& work : added) {
-        texts.emplace_back(at, work.size());
-        at = std::copy(work.begin(), work.end(), at);
+    texts.reserve(added.ends.size());
+    std::size_t begin = 0;
+    for (const std::size_t end : added.ends) {
+        texts.emplace_back(holder->data() + begin, end - begin);
+        begin = end;
     }
     // In order, the capacity growing by the growth each time it is full: as
     // storing them one after the other would put them.
@@ -265,7 +266,7 @@ int WorkIntake::store(Library& library, const ShelfList& shelves, const PackedCo
     forEachInOrderNoCase(
         texts.size(), [&texts](std::size_t i) { return texts[i]; },
         [&](std::size_t i) { sorted.push_back(texts[i]); });
-    library.catalogue.mergeWorks(std::move(bytes), sorted);
+    library.catalogue.mergeWorks(std::shared_ptr<const char[]>(holder, holder->data()), sorted);
     library.shelves.adopt(shelves.collection()->copy());
     return static_cast<int>(sorted.size());
 }

@@ -48,15 +48,23 @@ public:
     // asked for the call numbers in use and must not change meanwhile.
     WorkIntake(katalox::ShelfList& shelves, const katalox::Catalogue* existing, Options options);
 
-    // The work as a packed string, or nothing after reporting every reason.
-    // `origin` is the line or record number the work came from.
-    std::optional<std::string> take(const Texts& texts, int origin, const Report& report);
+    // The works taken, packed, side by side in one buffer: no work takes an
+    // allocation of its own, and storing them copies none.
+    struct Taken {
+        std::string bytes;
+        std::vector<std::size_t> ends; // where each work ends in bytes
+    };
+
+    // True when the work is taken, false after reporting every reason. A
+    // taken work is packed into `into`, if given. `origin` is the line or
+    // record number the work came from.
+    bool take(const Texts& texts, int origin, const Report& report, Taken* into);
 
     // Makes the library's works `existing` (which may be the library's own)
-    // with the added ones (packed strings) as storing them one by one would put
-    // them, and its shelves `shelves`. Returns the number of works added.
+    // with the taken ones as storing them one by one would put them, and its
+    // shelves `shelves`. Returns the number of works added.
     static int store(katalox::Library& library, const katalox::ShelfList& shelves,
-                     const katalox::PackedCollection* existing, std::vector<std::string> added);
+                     const katalox::PackedCollection* existing, Taken added);
 
 private:
     katalox::ShelfList& m_shelves;
