@@ -96,6 +96,28 @@ TEST(CsvTable, EncodingFromTheBytes) {
     EXPECT_EQ(kxtool::detectEncoding("\x80 Euro"), TextEncoding::Windows1252);
 }
 
+// Long runs of ASCII are passed over in blocks: a character after any number
+// of them, at any place in a block and at the end, is still looked at.
+TEST(CsvTable, EncodingFromTheBytesAfterLongPlainRuns) {
+    using kxtool::TextEncoding;
+    const struct {
+        const char* tail;
+        TextEncoding encoding;
+    } cases[] = {
+        {"", TextEncoding::Utf8},
+        {"M\xC3\xBCller", TextEncoding::Utf8},
+        {"M\xFCller", TextEncoding::Windows1252},
+        {"\xC3", TextEncoding::Windows1252},
+        {"\xFC", TextEncoding::Windows1252},
+        {"\xC3\xBC", TextEncoding::Utf8},
+    };
+    for (const auto& c : cases)
+        for (std::size_t plain = 0; plain <= 24; ++plain) {
+            const std::string text = std::string(plain, 'a') + c.tail + std::string(plain % 9, 'b');
+            EXPECT_EQ(kxtool::detectEncoding(text), c.encoding) << plain << " " << c.tail;
+        }
+}
+
 // Read one at a time, a record keeps at most the fields asked for and counts
 // the others; the fields of earlier records never show through.
 TEST(CsvReader, KeepsAtMostTheFieldsAskedForAndCountsTheRest) {

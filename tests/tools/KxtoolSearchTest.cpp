@@ -155,6 +155,17 @@ TEST(Windows1252Text, ConvertsBackWhatToUtf8GivesAndRefusesTheRest) {
         "Ω", "日本", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "a\xFF", std::string(1, '\0')};
     for (const std::string& text : refused)
         EXPECT_FALSE(kxtool::fromUtf8(text).has_value()) << text;
+    // Plain text is taken in runs: what ends a run is still looked at, and
+    // the place of a refusal counts from the start.
+    EXPECT_EQ(kxtool::fromUtf8("Die Stra\xC3\x9F"
+                               "e am Rhein"),
+              "Die Stra\xDF"
+              "e am Rhein");
+    for (const std::string& text : {std::string("Stra\0e", 6), std::string("Strasse \xCE\xA9")}) {
+        kxtool::Utf8Refusal refusal;
+        EXPECT_FALSE(kxtool::fromUtf8(text, refusal).has_value()) << text;
+        EXPECT_EQ(refusal.at, text.find_first_of(std::string("\0\xCE", 2))) << text;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "tools/kxtool/Windows1252Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kxtool {
 namespace {
@@ -12,6 +14,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 bool isValidUtf8(std::string_view bytes) {
     char32_t c = 0;
     for (std::size_t i = 0; i < bytes.size();) {
+        // Eight ASCII bytes at a time.
+        std::uint64_t eight = 0;
+        if (bytes.size() - i >= sizeof eight) {
+            std::memcpy(&eight, bytes.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const std::size_t length = decodeUtf8(bytes, i, c);
         if (length == 0)
             return false;
@@ -140,8 +151,9 @@ bool CsvReader::readField(std::string* text) {
                 continue;
             }
             // Plain bytes up to the next quote or line break in one go.
-            const std::size_t stop = t.find_first_of("\"\r\n", m_at);
-            const std::size_t end = stop == std::string_view::npos ? n : stop;
+            std::size_t end = m_at;
+            while (end < n && t[end] != '"' && t[end] != '\r' && t[end] != '\n')
+                ++end;
             any |= take(t.substr(m_at, end - m_at));
             m_at = end;
         }

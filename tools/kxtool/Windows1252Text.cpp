@@ -77,10 +77,13 @@ std::optional<std::string> fromUtf8(std::string_view utf8, Utf8Refusal& refusal)
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80 && lead != 0) { // plain ASCII, the common case
-            out.push_back(static_cast<char>(lead));
-            ++i;
+        // Plain ASCII, the common case, a run at a time.
+        std::size_t run = i;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) - 1u < 0x7Fu)
+            ++run;
+        if (run > i) {
+            out.append(utf8.substr(i, run - i));
+            i = run;
             continue;
         }
         char32_t c = 0;

@@ -7,6 +7,7 @@
 #include "core/Windows1252Table.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace kxtool {
@@ -48,14 +49,27 @@ const char* describeSet(CharacterSet set) {
 }
 
 std::size_t firstRefused(std::string_view text, CharacterSet set, bool lineBreaks) {
+    // The sets as tables, made once: every character of every field is checked.
+    static const auto kTables = [] {
+        std::array<std::array<bool, 256>, 4> tables{};
+        for (const CharacterSet s : {CharacterSet::Letters, CharacterSet::Digits,
+                                     CharacterSet::ShelfName, CharacterSet::AnyText})
+            for (int c = 0; c < 256; ++c)
+                tables[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)] =
+                    inCharacterSet(s, static_cast<unsigned char>(c));
+        return tables;
+    }();
+    const auto index = static_cast<std::size_t>(set);
+    const bool* allowed = index < kTables.size() ? kTables[index].data() : nullptr;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (allowed ? allowed[c] : inCharacterSet(set, c))
+            continue;
         if (lineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             ++i;
             continue;
         }
-        if (!inCharacterSet(set, c))
-            return i;
+        return i;
     }
     return std::string_view::npos;
 }
@@ -152,7 +166,7 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
         setField(work, f, value);
     }
     if (fieldsOk) {
-        trimTextFields(work);
+        // The fields that the window trims were taken without blanks around.
         const std::string_view jahr = fieldText(work, WorkField::Jahr);
         const bool yearOk = isYearInRange(jahr);
         if (!yearOk)
