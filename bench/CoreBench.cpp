@@ -69,8 +69,10 @@ struct FullCatalogue {
             works->appendUnchecked(packWork(longestWork(i)));
         lastSignatur = std::string(signaturOfPacked(works->at(works->count() - 1)));
         catalogue.adopt(std::move(works));
-        PosixFileSystem fs;
-        if (!saveCatalogue(catalogue, path, fs))
+        const std::string bytes = writeCollection(catalogue.collection());
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+            std::fclose(file) != 0)
             std::abort();
     }
     ~FullCatalogue() { std::filesystem::remove_all(folder); }
@@ -148,16 +150,23 @@ void BM_LoadCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
-// Includes the flush to the disk, the rename and the folder flush.
-void BM_SaveCatalogue(benchmark::State& state) {
+// The full catalogue saved as the program saves it: both files under the
+// lock and the journal, with the flushes to the disk, the renames and the
+// folder flushes.
+void BM_SaveLibrary(benchmark::State& state) {
     PosixFileSystem fs;
-    const std::string path = full().folder + "/SAVE.KXB";
+    Library library;
+    library.shelves.newShelfList();
+    if (!loadCatalogue(library.catalogue, full().path, fs))
+        state.SkipWithError("load failed");
+    const std::string works = full().folder + "/SAVE.KXB";
+    const std::string shelves = full().folder + "/SAVE.KXR";
     for (auto _ : state)
-        if (!saveCatalogue(full().catalogue, path, fs))
+        if (!saveLibraryFiles(library, works, shelves, fs))
             state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * 9745514);
 }
-BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLibrary)->Unit(benchmark::kMillisecond);
 
 // A new work stored into a catalogue of 16378 works, in the middle of the order.
 void BM_StoreWork(benchmark::State& state) {

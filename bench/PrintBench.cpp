@@ -2,8 +2,8 @@
 // recording device (calls counted, not kept) and written to a PDF file.
 #include "bench/GuiBenchMain.h"
 #include "platform/DefaultPrinter.h"
-#include "platform/RecordingPrinterDevice.h"
 #include "printing/WorkReports.h"
+#include "tests/support/RecordingPrinterDevice.h"
 
 #include "tests/printing/PrintSamples.h"
 

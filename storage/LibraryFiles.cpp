@@ -96,8 +96,7 @@ std::vector<std::string> foldersOf(const std::vector<Target>& targets, const std
     std::vector<std::string> paths;
     for (const Target& t : targets)
         paths.push_back(t.path);
-    if (!journal.empty())
-        paths.push_back(journal);
+    paths.push_back(journal);
     return katalox::foldersOf(paths);
 }
 
@@ -117,12 +116,12 @@ bool writeJournal(FileSystem& fs, const std::string& journal, const std::vector<
 }
 
 // Writes every target, replacing the old files in the order of `targets`;
-// returns the file whose step failed, or None. With a journal path the
-// targets are committed as one unit: the journal records them before the
-// first rename and is removed when all renames are on the disk, so a crash at
-// any moment leaves a pair that the next opener rolls back (LibraryJournal).
+// returns the file whose step failed, or None. The targets are committed as
+// one unit: the journal records them before the first rename and is removed
+// when all renames are on the disk, so a crash at any moment leaves a pair
+// that the next opener rolls back (LibraryJournal).
 LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, CollectionKind kinds[],
-                        const std::string& journal = {}) {
+                        const std::string& journal) {
     LibraryFile failed = LibraryFile::None;
     for (Target& t : targets) {
         // Nothing but a regular file is replaced (no FIFO, device or folder).
@@ -139,7 +138,7 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
             failed = targets[i].file;
     const std::vector<std::string> folders = foldersOf(targets, journal);
     bool journalWritten = false;
-    if (failed == LibraryFile::None && !journal.empty()) {
+    if (failed == LibraryFile::None) {
         // The journal, the new files and the old files' second names are on
         // the disk before anything is renamed.
         journalWritten = writeJournal(fs, journal, targets);
@@ -177,16 +176,6 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
     }
     removeOwnFiles(fs, targets, failed != LibraryFile::None, journalLeft);
     return failed;
-}
-
-bool saveOne(const PackedCollection* collection, const std::string& path, CollectionKind kind,
-             LibraryFile file, FileSystem& fs) {
-    std::vector<Target> targets(1);
-    targets[0].path = fs.finalPath(path);
-    targets[0].bytes = writeCollection(collection);
-    targets[0].file = file;
-    CollectionKind kinds[] = {kind};
-    return commitFiles(fs, targets, kinds) == LibraryFile::None;
 }
 
 LibrarySaveResult saveResult(LibraryFile failed) {
@@ -260,26 +249,6 @@ LoadResult loadShelves(ShelfList& shelves, const std::string& path, FileSystem& 
     if (read.ok && read.collection)
         shelves.adopt(std::move(read.collection));
     return {read.ok, std::move(read.reason)};
-}
-
-bool saveCatalogue(const Catalogue& catalogue, const std::string& path, FileSystem& fs) {
-    return saveOne(catalogue.collection(), path, CollectionKind::Works, LibraryFile::Works, fs);
-}
-
-bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs) {
-    return saveOne(shelves.collection(), path, CollectionKind::Shelves, LibraryFile::Shelves, fs);
-}
-
-bool saveAndReleaseCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs) {
-    const bool ok = saveCatalogue(catalogue, path, fs);
-    catalogue.releaseCatalogue();
-    return ok;
-}
-
-bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path, FileSystem& fs) {
-    const bool ok = saveShelves(shelves, path, fs);
-    shelves.releaseShelfList();
-    return ok;
 }
 
 LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& worksPath,

@@ -46,15 +46,6 @@ struct [[nodiscard]] LoadResult {
 LoadResult loadCatalogue(Catalogue& catalogue, const std::string& path, FileSystem& fs);
 LoadResult loadShelves(ShelfList& shelves, const std::string& path, FileSystem& fs);
 
-[[nodiscard]] bool saveCatalogue(const Catalogue& catalogue, const std::string& path,
-                                 FileSystem& fs);
-[[nodiscard]] bool saveShelves(const ShelfList& shelves, const std::string& path, FileSystem& fs);
-// The result of the save; the collection is released in any case.
-[[nodiscard]] bool saveAndReleaseCatalogue(Catalogue& catalogue, const std::string& path,
-                                           FileSystem& fs);
-[[nodiscard]] bool saveAndReleaseShelves(ShelfList& shelves, const std::string& path,
-                                         FileSystem& fs);
-
 enum class LibraryFile { None, Works, Shelves, Journal };
 struct [[nodiscard]] LibrarySaveResult {
     bool ok = false;

@@ -1,5 +1,5 @@
 #include "printing/PageFrame.h"
-#include "platform/RecordingPrinterDevice.h"
+#include "tests/support/RecordingPrinterDevice.h"
 
 #include "tests/printing/PrintTestSupport.h"
 

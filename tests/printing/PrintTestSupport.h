@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RecordingPrinterDevice.h"
 #include "printing/PrintJob.h"
+#include "tests/support/RecordingPrinterDevice.h"
 
 #include "core/Library.h"
 

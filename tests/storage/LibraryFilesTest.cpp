@@ -83,10 +83,11 @@ TEST_F(LibraryFilesTest, WorkedExamplesThroughTheProgramsOwnPath) {
     lib.catalogue.newCatalogue();
     lib.shelves.newShelfList();
     EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    ASSERT_TRUE(saveShelves(lib.shelves, path("A.KXR"), m_fs));
+    ASSERT_TRUE(saveLibraryFiles(lib, path("A.KXB"), path("A.KXR"), m_fs));
     const std::string example2 =
         hex("E8 03 01 00 0A 00 05 00 0B 00 52 6F 6D 61 6E 65 08 52 4F 08 30 00");
     EXPECT_EQ(readBytes(m_dir / "A.KXR"), example2);
+    EXPECT_EQ(readBytes(m_dir / "A.KXB"), hex("E8 03 00 00 0A 00 05 00 00"));
 
     insertWork(lib, "A", "B", "Romane");
     ASSERT_TRUE(saveLibraryFiles(lib, path("A.KXB"), path("A.KXR"), m_fs));
@@ -196,28 +197,29 @@ TEST_F(LibraryFilesTest, AFileOfAnySizeIsReadByteForByte) {
         EXPECT_TRUE(kept[i].view() == expected[i]) << "file " << i;
 }
 
-TEST_F(LibraryFilesTest, SaveAndReleaseReleasesInAnyCase) {
+TEST_F(LibraryFilesTest, ReleasedCollectionsAreSavedAsNoneAndReadBackAsNone) {
     Library lib = sampleLibrary(3);
-    EXPECT_TRUE(saveAndReleaseCatalogue(lib.catalogue, path("a.kxb"), m_fs));
-    EXPECT_FALSE(lib.catalogue.exists());
-    EXPECT_FALSE(saveAndReleaseShelves(lib.shelves, path("no/such/folder/a.kxr"), m_fs));
-    EXPECT_FALSE(lib.shelves.exists());
-    // With nothing to write the file records "no collection" and reads back as none.
-    EXPECT_TRUE(saveCatalogue(lib.catalogue, path("none.kxb"), m_fs));
+    lib.catalogue.releaseCatalogue();
+    lib.shelves.releaseShelfList();
+    // With nothing to write each file records "no collection" and reads back as none.
+    ASSERT_TRUE(saveLibraryFiles(lib, path("none.kxb"), path("none.kxr"), m_fs).ok);
     EXPECT_EQ(readBytes(m_dir / "none.kxb"), hex("00 00"));
-    Catalogue back;
-    back.newCatalogue();
-    EXPECT_TRUE(loadCatalogue(back, path("none.kxb"), m_fs).ok);
-    EXPECT_FALSE(back.exists());
+    EXPECT_EQ(readBytes(m_dir / "none.kxr"), hex("00 00"));
+    Library back;
+    back.catalogue.newCatalogue();
+    back.shelves.newShelfList();
+    EXPECT_TRUE(loadCatalogue(back.catalogue, path("none.kxb"), m_fs).ok);
+    EXPECT_TRUE(loadShelves(back.shelves, path("none.kxr"), m_fs).ok);
+    EXPECT_FALSE(back.catalogue.exists());
+    EXPECT_FALSE(back.shelves.exists());
 }
 
 TEST_F(LibraryFilesTest, UnwritablePlacesReportFalseAndTouchNothing) {
     Library lib = sampleLibrary(2);
-    EXPECT_FALSE(saveCatalogue(lib.catalogue, path("missing/a.kxb"), m_fs));
+    EXPECT_FALSE(saveLibraryFiles(lib, path("missing/a.kxb"), path("missing/a.kxr"), m_fs).ok);
     fs::create_directory(m_dir / "taken.kxb");
-    EXPECT_FALSE(saveCatalogue(lib.catalogue, path("taken.kxb"), m_fs));
-    EXPECT_TRUE(fs::is_directory(m_dir / "taken.kxb"));
     const auto result = saveLibraryFiles(lib, path("taken.kxb"), path("taken.kxr"), m_fs);
+    EXPECT_TRUE(fs::is_directory(m_dir / "taken.kxb"));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failed, LibraryFile::Works);
     EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"taken.kxb"}));
@@ -247,15 +249,12 @@ TEST_F(LibraryFilesTest, AWriteProtectedOldFileIsNotReplaced) {
                 _exit(3);
             const LibrarySaveResult pair =
                 saveLibraryFiles(lib, path("w.kxb"), path("w.kxr"), m_fs);
-            const bool single = protectedName == std::string("w.kxb")
-                                    ? saveCatalogue(lib.catalogue, path("w.kxb"), m_fs)
-                                    : saveShelves(lib.shelves, path("w.kxr"), m_fs);
-            _exit(pair.ok ? 1 : single ? 2 : 0);
+            _exit(pair.ok ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << protectedName << " (1: pair saved, 2: file saved)";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << protectedName << " (1: saved)";
         EXPECT_EQ(readBytes(m_dir / "w.kxb"), "old works") << protectedName;
         EXPECT_EQ(readBytes(m_dir / "w.kxr"), "old shelves") << protectedName;
         EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"w.kxb", "w.kxr"}))
@@ -291,10 +290,13 @@ TEST_F(LibraryFilesTest, SavingThroughSymbolicLinksWritesTheFilesTheyLeadTo) {
     EXPECT_EQ(folderNames(m_dir / "daten"), (std::vector<std::string>{"lib.kxb", "lib.kxr"}));
     EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"daten", "link.kxb", "link.kxr"}));
 
+    // One file through a link, the other by its own name.
     reset();
-    ASSERT_TRUE(saveCatalogue(lib.catalogue, path("link.kxb"), m_fs));
+    ASSERT_TRUE(saveLibraryFiles(lib, path("link.kxb"), path("plain.kxr"), m_fs).ok);
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.kxb"));
     EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxb"), writeCollection(lib.catalogue.collection()));
+    EXPECT_EQ(readBytes(m_dir / "plain.kxr"), writeCollection(lib.shelves.collection()));
+    EXPECT_EQ(readBytes(m_dir / "daten" / "lib.kxr"), "old shelves");
 
     // Two names of one file: the works file would be lost.
     reset();
@@ -324,11 +326,15 @@ TEST(LibrarySave, TheWriteProtectedFileIsNamedAndNothingIsLeftBehind) {
 TEST_F(LibraryFilesTest, ANewFileKeepsTheOldFilesPermissions) {
     Library lib = sampleLibrary(2);
     writeBytes(m_dir / "p.kxb", "old");
+    writeBytes(m_dir / "p.kxr", "old");
     ASSERT_EQ(chmod(path("p.kxb").c_str(), 0640), 0);
-    ASSERT_TRUE(saveCatalogue(lib.catalogue, path("p.kxb"), m_fs));
+    ASSERT_EQ(chmod(path("p.kxr").c_str(), 0604), 0);
+    ASSERT_TRUE(saveLibraryFiles(lib, path("p.kxb"), path("p.kxr"), m_fs).ok);
     struct stat st {};
     ASSERT_EQ(stat(path("p.kxb").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_EQ(stat(path("p.kxr").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
 }
 
 // Every step of a save made to fail, one at a time: both old files keep their
@@ -420,13 +426,16 @@ TEST_F(LibraryFilesTest, TheShelvesFileIsReplacedFirst) {
     EXPECT_EQ(readBytes(path("o.kxr")), "old shelves"); // put back
 }
 
-TEST_F(LibraryFilesTest, AFailureAtAnyStepOfASingleSaveLeavesTheOldFile) {
+// A works file whose shelves file is missing: a failure at any step leaves it
+// as it was and makes no shelves file.
+TEST_F(LibraryFilesTest, AFailureAtAnyStepLeavesALoneOldFileAsItWas) {
     using Step = FaultyFileSystem::Step;
     Library lib = sampleLibrary(5);
-    const std::string works = path("one.kxb");
+    const std::string works = path("one.kxb"), shelves = path("one.kxr");
     writeBytes(works, "old");
     FaultyFileSystem counting(m_fs);
-    ASSERT_TRUE(saveCatalogue(lib.catalogue, works, counting));
+    ASSERT_TRUE(saveLibraryFiles(lib, works, shelves, counting).ok);
+    fs::remove(shelves);
     for (Step step :
          {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename, Step::FolderSync}) {
         ASSERT_GT(counting.count(step), 0);
@@ -434,7 +443,7 @@ TEST_F(LibraryFilesTest, AFailureAtAnyStepOfASingleSaveLeavesTheOldFile) {
             writeBytes(works, "old");
             FaultyFileSystem faulty(m_fs);
             faulty.failAt(step, n);
-            EXPECT_FALSE(saveCatalogue(lib.catalogue, works, faulty));
+            EXPECT_FALSE(saveLibraryFiles(lib, works, shelves, faulty).ok) << n;
             EXPECT_EQ(readBytes(works), "old");
             EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"one.kxb"}));
         }

@@ -5,10 +5,10 @@
 
 #include "core/Search.h"
 #include "platform/DefaultPrinter.h"
-#include "platform/RecordingPrinterDevice.h"
 #include "printing/ListPrintouts.h"
 #include "printing/SignaturLabels.h"
 #include "printing/WorkReports.h"
+#include "tests/support/RecordingPrinterDevice.h"
 
 #include "tests/printing/PrintTestSupport.h"
 #include "tests/support/PdfTools.h"

@@ -1,4 +1,4 @@
-#include "platform/RecordingPrinterDevice.h"
+#include "tests/support/RecordingPrinterDevice.h"
 
 namespace katalox {
 
