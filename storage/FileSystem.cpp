@@ -1,5 +1,7 @@
 #include "storage/FileSystem.h"
 
+#include "storage/LargeFileBuffers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -8,12 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,100 +167,6 @@ FileBytes FileBytes::copyOf(std::string_view text) {
     std::copy(text.begin(), text.end(), buffer.get());
     return {std::move(buffer), text.size()};
 }
-
-// Buffers for whole large files. Each is mapped, in huge pages from a
-// huge-page boundary on where the system allows it, and its pages are made at
-// once: touching each 4 KiB page first while the file is read into it costs a
-// page fault each, and reading and checking a library through small pages a
-// TLB miss each; together they were most of the time of opening a large
-// library. One released buffer is kept for the next file of about its size,
-// as the C library keeps freed memory, so that opening a library again does
-// not make its pages anew.
-class LargeFileBuffers : public std::enable_shared_from_this<LargeFileBuffers> {
-public:
-    static constexpr std::size_t kFrom = 256 * 1024;
-
-    std::shared_ptr<char[]> take(std::size_t size) {
-        Mapping m = spareFor(size);
-        if (!m.base && !map(size, m))
-            return std::shared_ptr<char[]>(new char[size]);
-        // The buffer goes back to whoever is left to keep it.
-        std::weak_ptr<LargeFileBuffers> owner = weak_from_this();
-        return std::shared_ptr<char[]>(m.start, [owner, m](char*) {
-            if (const auto buffers = owner.lock())
-                buffers->keep(m);
-            else
-                ::munmap(m.base, m.mapped);
-        });
-    }
-
-    ~LargeFileBuffers() {
-        if (m_spare.base)
-            ::munmap(m_spare.base, m_spare.mapped);
-    }
-
-private:
-    struct Mapping {
-        char* base = nullptr;
-        std::size_t mapped = 0;
-        char* start = nullptr;
-        std::size_t used = 0;
-    };
-    static constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-
-    static std::size_t usedFor(std::size_t size) {
-        // Whole huge pages for a file of a megabyte or more; below that the
-        // rest of a huge page would be too much waste.
-        return size >= kHugePage / 2 ? (size + kHugePage - 1) / kHugePage * kHugePage : size;
-    }
-
-    static bool map(std::size_t size, Mapping& m) {
-        const std::size_t used = usedFor(size);
-        const bool huge = size >= kHugePage / 2;
-        const std::size_t mapped = huge ? used + kHugePage : used;
-        void* pages =
-            ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages == MAP_FAILED)
-            return false;
-        m = {static_cast<char*>(pages), mapped, static_cast<char*>(pages), used};
-        if (huge) {
-            const auto address = reinterpret_cast<std::uintptr_t>(m.base);
-            m.start += (kHugePage - address % kHugePage) % kHugePage;
-#if defined(MADV_HUGEPAGE)
-            static_cast<void>(::madvise(m.start, used, MADV_HUGEPAGE)); // a hint only
-#endif
-        }
-#if defined(MADV_POPULATE_WRITE)
-        // Without it (older systems) the read touches the pages one by one.
-        static_cast<void>(::madvise(m.start, used, MADV_POPULATE_WRITE));
-#endif
-        return true;
-    }
-
-    Mapping spareFor(std::size_t size) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const std::size_t used = usedFor(size);
-        Mapping m;
-        // Not one far larger than asked for: its pages would be wasted.
-        if (m_spare.base && m_spare.used >= used && m_spare.used <= 2 * used)
-            std::swap(m, m_spare);
-        return m;
-    }
-
-    void keep(const Mapping& m) {
-        Mapping old;
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            old = m_spare;
-            m_spare = m;
-        }
-        if (old.base)
-            ::munmap(old.base, old.mapped);
-    }
-
-    std::mutex m_mutex;
-    Mapping m_spare;
-};
 
 PosixFileSystem::PosixFileSystem() : m_buffers(std::make_shared<LargeFileBuffers>()) {}
 

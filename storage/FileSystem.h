@@ -121,7 +121,7 @@ std::string besideName(std::string_view target, long pid, unsigned count, unsign
 std::optional<long> leftoverOwner(std::string_view entry, std::string_view name);
 
 // The buffers of large files read, with the pages of one released buffer
-// kept for the next read (see FileSystem.cpp).
+// kept for the next read (LargeFileBuffers.h).
 class LargeFileBuffers;
 
 // The real thing, on POSIX calls.
