@@ -8,7 +8,8 @@
 // (the repetitions of the two alternate at random; the ratios are taken from
 // the medians).
 //
-// Needs Xvfb. The programs' paths come from the build.
+// Needs Xvfb. The programs' paths come from the build; KATALOX_PROGRAM in the
+// environment times another katalox (an older build, for before and after).
 #include "bench/RatioReporter.h"
 
 #include <fcntl.h>
@@ -171,7 +172,9 @@ void timeStart(benchmark::State& state, std::vector<std::string> arguments) {
 }
 
 void BM_WindowMapped_Katalox(benchmark::State& state) {
-    timeStart(state, {KATALOX_PROGRAM, setting.library});
+    // KATALOX_PROGRAM in the environment names another build to time.
+    const char* other = std::getenv("KATALOX_PROGRAM");
+    timeStart(state, {other && *other ? other : KATALOX_PROGRAM, setting.library});
 }
 BENCHMARK(BM_WindowMapped_Katalox)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -34,6 +35,12 @@ namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+QPixmap resourcePng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 // Draws text with its cell's top-left corner at pos, transparent background.
@@ -177,10 +184,12 @@ MainWindow::MainWindow(QWidget* parent)
     });
     buildMenu(); // loads the text resources, and with them the icon
     // The program's icon in the sizes of the icon theme; at 32x32 the window
-    // shows the hand-drawn ICON1.
-    QIcon icon(QStringLiteral(":/icons/ICON1.png"));
+    // shows the hand-drawn ICON1. Read as PNG: finding out the format would
+    // load every image-format plugin.
+    QIcon icon;
+    icon.addPixmap(resourcePng(QStringLiteral(":/icons/ICON1.png")));
     for (int size : {16, 24, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/katalox-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(resourcePng(QStringLiteral(":/icons/katalox-%1.png").arg(size)));
     setWindowIcon(icon);
     m_work.clear();
     move(0, 0);

@@ -3,13 +3,85 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace katalox {
+
+namespace {
+
+// An icon made when it is first asked for.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("katalox-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& icon() {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+// Fusion, but the arrow of a menu bar or toolbar whose items do not fit is
+// read when it is first shown: every menu bar makes one, and reading its
+// pictures at the start would load every image-format plugin.
+class CatalogueStyle : public QProxyStyle {
+public:
+    CatalogueStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which != SP_ToolBarHorizontalExtensionButton &&
+            which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        QStyleOption direction;
+        direction.direction = option ? option->direction : QGuiApplication::layoutDirection();
+        return QIcon(
+            new DeferredIconEngine([base = QPointer<QStyle>(baseStyle()), which, direction] {
+                QStyle* style = base ? base.data() : QApplication::style();
+                return style->standardIcon(which, &direction, nullptr);
+            }));
+    }
+};
+
+} // namespace
 
 QString qtTranslationsPath() {
     const QString qtPath = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -67,7 +139,7 @@ QPalette cataloguePalette() {
 }
 
 void applyCatalogueLook(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new CatalogueStyle);
     app.setPalette(cataloguePalette());
     app.setFont(catalogueFont());
 }

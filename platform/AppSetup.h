@@ -30,6 +30,7 @@ QFont catalogueFont();
 // The light gray palette of the program's windows.
 QPalette cataloguePalette();
 // The Fusion style with the light gray palette and the font of the program.
+// (The style is a proxy of Fusion that reads some of its pictures late.)
 void applyCatalogueLook(QApplication& app);
 // The window keeps the program's font and palette, every property of them,
 // whatever a desktop theme later sets for the whole application: its layout

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,12 +91,17 @@ TEST(MainWindow, StartsAsTheEmptyCatalogueForm) {
 
 namespace {
 
-bool cupsLoaded() {
+// Whether a file whose path holds `part` is mapped into the process.
+bool mapped(const char* part) {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
-        if (line.find("libcups.so") != std::string::npos)
+        if (line.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+bool cupsLoaded() {
+    return mapped("libcups.so");
 }
 
 } // namespace
@@ -112,6 +118,20 @@ TEST(MainWindow, StartsWithoutLoadingThePrintingSystem) {
     }
     ASSERT_NE(cupsLibrary(), nullptr);
     EXPECT_TRUE(cupsLoaded());
+}
+
+// The window's pictures are read without the image-format plugins (JPEG,
+// SVG and so on), which the start would otherwise load: its icon as PNG, the
+// menu bar's arrow for items that do not fit when it is first shown.
+TEST(MainWindow, StartsWithoutLoadingImageFormatPlugins) {
+    ASSERT_FALSE(mapped("/imageformats/"));
+    MainWindow w;
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mapped("/imageformats/"));
+    const QIcon arrow =
+        w.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &w);
+    EXPECT_FALSE(arrow.pixmap(QSize(16, 16)).isNull());
 }
 
 TEST(MainWindow, MenuHoldsEveryItemOfMenu1) {
