@@ -11,5 +11,7 @@ namespace katalox {
 // letter case ignored, umlauts beside their letters), and selects the first
 // item that begins with selection, letter case ignored.
 void fillSortedComboBox(QComboBox& box, QStringList items, const QString& selection);
+// Sorts the items in that order; equal items keep their order.
+void sortGerman(QStringList& items);
 
 } // namespace katalox
