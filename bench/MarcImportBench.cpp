@@ -2,11 +2,14 @@
 // (made by dump --format marcxml), beside the CSV import of the same works
 // (the works section of dump as a table), both added to a library with the
 // same shelves and no works and saved to the disk. The MARCXML import should
-// take at most three times the CSV import, and less than a second.
+// take at most three times the CSV import, and less than a second: read in
+// this process, and through kxtool-marc as kxtool does it.
 #include "bench/RatioReporter.h"
 
 #include "tools/kxtool/Command.h"
+#include "tools/kxtool/HelperCodec.h"
 #include "tools/kxtool/MarcRecord.h"
+#include "tools/kxtool/MarcXmlReader.h"
 #include "tools/kxtool/WorkMapping.h"
 #include "tools/kxtool/YazCodec.h"
 
@@ -20,10 +23,11 @@
 
 namespace {
 
-int kx(const std::vector<std::string>& args, std::string* out = nullptr) {
+int kx(const std::vector<std::string>& args, std::string* out = nullptr,
+       kxtool::MarcCodec* marc = nullptr) {
     std::ostringstream o, e;
     kxtool::YazCodec codec;
-    kxtool::Io io{o, e, &codec};
+    kxtool::Io io{o, e, marc ? marc : &codec};
     const int code = kxtool::run(args, io);
     if (out)
         *out = o.str();
@@ -56,12 +60,13 @@ struct Samples {
         if (kx({"gen", "0", folder + "/DST.KXB", "--force"}) != 0)
             std::abort();
     }
-    void add(benchmark::State& state, const char* file) const {
+    void add(benchmark::State& state, const char* file, kxtool::MarcCodec* marc = nullptr) const {
         for (auto _ : state) {
             state.PauseTiming();
             emptyLibrary();
             state.ResumeTiming();
-            if (kx({"import", folder + "/" + file, folder + "/DST.KXB", "--add"}) != 0)
+            if (kx({"import", folder + "/" + file, folder + "/DST.KXB", "--add"}, nullptr, marc) !=
+                0)
                 state.SkipWithError("import failed");
         }
         state.SetItemsProcessed(state.iterations() * 16379);
@@ -83,26 +88,36 @@ void BM_MarcXmlAddToDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_MarcXmlAddToDisk)->Unit(benchmark::kMillisecond);
 
-// The parts of the MARCXML import: YAZ reading the XML into ISO 2709, and
-// the records read and mapped.
-void BM_MarcXmlThroughYaz(benchmark::State& state) {
-    kxtool::YazCodec codec;
-    std::string error;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            codec.toUtf8Iso2709(samples().xml, kxtool::MarcSyntax::MarcXml, error));
+// The same import as kxtool runs it: the MARCXML read by kxtool-marc (beside
+// this program in the build), the records coming back as ISO 2709.
+void BM_MarcXmlAddThroughHelper(benchmark::State& state) {
+    kxtool::HelperCodec codec;
+    samples().add(state, "works.xml", &codec);
 }
-BENCHMARK(BM_MarcXmlThroughYaz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarcXmlAddThroughHelper)->Unit(benchmark::kMillisecond);
+
+// The parts of the MARCXML import: the text read into records, and the
+// records mapped to works.
+void BM_MarcXmlRead(benchmark::State& state) {
+    std::string error;
+    for (auto _ : state) {
+        int n = 0;
+        if (!kxtool::MarcXmlReader::read(
+                samples().xml, [&](const kxtool::MarcRecord&) { ++n; }, error) ||
+            n != 16379)
+            state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_MarcXmlRead)->Unit(benchmark::kMillisecond);
 
 void BM_MarcRecordsMapped(benchmark::State& state) {
-    kxtool::YazCodec codec;
+    std::vector<kxtool::MarcRecord> records;
     std::string error;
-    const std::string iso = *codec.toUtf8Iso2709(samples().xml, kxtool::MarcSyntax::MarcXml, error);
-    for (auto _ : state) {
-        const auto records = kxtool::Iso2709::read(iso, error);
-        for (const kxtool::MarcRecord& r : *records)
+    kxtool::MarcXmlReader::read(
+        samples().xml, [&](const kxtool::MarcRecord& r) { records.push_back(r); }, error);
+    for (auto _ : state)
+        for (const kxtool::MarcRecord& r : records)
             benchmark::DoNotOptimize(kxtool::sourceOfMarc(r));
-    }
 }
 BENCHMARK(BM_MarcRecordsMapped)->Unit(benchmark::kMillisecond);
 
@@ -110,5 +125,6 @@ BENCHMARK(BM_MarcRecordsMapped)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return katalox::bench::runWithRatios(argc, argv,
-                                         {{"BM_MarcXmlAddToDisk", "BM_CsvAddToDisk", 3.0}});
+                                         {{"BM_MarcXmlAddToDisk", "BM_CsvAddToDisk", 3.0},
+                                          {"BM_MarcXmlAddThroughHelper", "BM_CsvAddToDisk", 3.0}});
 }

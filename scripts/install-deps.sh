@@ -13,7 +13,7 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
     desktop-file-utils shared-mime-info libglib2.0-bin appstream man-db
     dpkg-dev file binutils lintian librsvg2-bin shellcheck
-    libyaz-dev yaz python3
+    libyaz-dev yaz libxml2-dev python3
 )
 if [ "${1:-}" = "--ci" ]; then
     packages+=(clang-14 libclang-rt-14-dev llvm-14 clang-format-14)

@@ -52,7 +52,8 @@ HelperCodec::HelperCodec(std::string program) : m_program(std::move(program)) {
 }
 
 std::optional<std::string> HelperCodec::call(const std::vector<std::string>& args,
-                                             std::string_view input, std::string& error) {
+                                             std::string_view input, std::string& error,
+                                             const OutputSink& sink) {
     Fd in[2], out[2], err[2];
     int p[2];
     for (Fd* pair : {in, out, err}) {
@@ -94,6 +95,22 @@ std::optional<std::string> HelperCodec::call(const std::vector<std::string>& arg
     sigaction(SIGPIPE, &ignore, &old);
     std::string output, message;
     std::size_t written = 0;
+    std::size_t used = 0;    // of the output, by the sink
+    bool sinkFailed = false; // the rest is read and left
+    const auto drain = [&](bool last) {
+        if (!sink || sinkFailed)
+            return;
+        const std::optional<std::size_t> n = sink(std::string_view(output).substr(used), last);
+        if (!n) {
+            sinkFailed = true;
+            return;
+        }
+        used += *n;
+        if (used > output.size() / 2) { // what was used is dropped now and then
+            output.erase(0, used);
+            used = 0;
+        }
+    };
     if (input.empty())
         in[1].close();
     std::array<char, 65536> buffer;
@@ -118,9 +135,11 @@ std::optional<std::string> HelperCodec::call(const std::vector<std::string>& arg
                 continue;
             Fd& fd = k == 0 ? out[0] : err[0];
             const ssize_t n = ::read(fd.fd, buffer.data(), buffer.size());
-            if (n > 0)
+            if (n > 0) {
                 (k == 0 ? output : message).append(buffer.data(), static_cast<std::size_t>(n));
-            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                if (k == 0)
+                    drain(false);
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN))
                 fd.close();
         }
     }
@@ -129,8 +148,15 @@ std::optional<std::string> HelperCodec::call(const std::vector<std::string>& arg
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return output;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        if (!sink)
+            return output;
+        drain(true);
+        if (!sinkFailed)
+            return std::string();
+        error.clear(); // the sink's own
+        return std::nullopt;
+    }
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
         message.pop_back();
     error = !message.empty()                                  ? message
@@ -139,9 +165,20 @@ std::optional<std::string> HelperCodec::call(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
-std::optional<std::string> HelperCodec::toUtf8Iso2709(std::string_view bytes, MarcSyntax syntax,
-                                                      std::string& error) {
-    return call({"to-iso2709", syntax == MarcSyntax::MarcXml ? "marcxml" : "marc"}, bytes, error);
+bool HelperCodec::readRecords(std::string_view bytes, MarcSyntax syntax, const RecordSink& take,
+                              std::string& error) {
+    MarcRecord record;
+    int count = 0;
+    std::string damage;
+    const auto sink = [&](std::string_view iso, bool last) {
+        return Iso2709::read(iso, record, take, count, damage, !last);
+    };
+    if (call({"to-iso2709", syntax == MarcSyntax::MarcXml ? "marcxml" : "marc"}, bytes, error,
+             sink))
+        return true;
+    if (error.empty())
+        error = damage;
+    return false;
 }
 
 std::optional<std::string> HelperCodec::toMarcXml(std::string_view iso2709, std::string& error) {

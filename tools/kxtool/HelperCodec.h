@@ -2,6 +2,7 @@
 
 #include "tools/kxtool/MarcCodec.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ public:
     // `program` is the path of kxtool-marc; empty: found from /proc/self/exe.
     explicit HelperCodec(std::string program = {});
 
-    std::optional<std::string> toUtf8Iso2709(std::string_view bytes, MarcSyntax syntax,
-                                             std::string& error) override;
+    // The records come back from kxtool-marc as ISO 2709 in UTF-8, read while
+    // kxtool-marc still reads the text.
+    bool readRecords(std::string_view bytes, MarcSyntax syntax, const RecordSink& take,
+                     std::string& error) override;
     std::optional<std::string> toMarcXml(std::string_view iso2709, std::string& error) override;
     std::optional<std::string> fetch(const FetchRequest& request, std::string& error) override;
 
@@ -25,8 +28,15 @@ public:
     static std::optional<FetchRequest> fetchRequestOf(const std::vector<std::string>& args);
 
 private:
+    // Takes what kxtool-marc has written so far (`last`: all it wrote) and
+    // returns how many of the bytes it has used; the rest comes again with
+    // more. Nothing when what it was given is damaged (the error is its own).
+    using OutputSink = std::function<std::optional<std::size_t>(std::string_view, bool last)>;
+
+    // kxtool-marc's output, or nothing and `error` set when it fails. With a
+    // sink the output goes there as it comes, and the result is empty.
     std::optional<std::string> call(const std::vector<std::string>& args, std::string_view input,
-                                    std::string& error);
+                                    std::string& error, const OutputSink& sink = {});
     std::string m_program;
 };
 

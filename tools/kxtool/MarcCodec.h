@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/kxtool/MarcRecord.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +30,11 @@ struct FetchRequest {
 class MarcCodec {
 public:
     virtual ~MarcCodec() = default;
-    // ISO 2709 records (MARC-8 or UTF-8, as each record's leader says) or a
-    // MARCXML text, as ISO 2709 records in UTF-8. Nothing and `error` set
-    // when the text cannot be read.
-    virtual std::optional<std::string> toUtf8Iso2709(std::string_view bytes, MarcSyntax syntax,
-                                                     std::string& error) = 0;
+    // The records of ISO 2709 (MARC-8 or UTF-8, as each record's leader says)
+    // or of a MARCXML text, in UTF-8, handed to `take` one at a time. False
+    // and `error` set when the text cannot be read.
+    virtual bool readRecords(std::string_view bytes, MarcSyntax syntax, const RecordSink& take,
+                             std::string& error) = 0;
     // ISO 2709 records in UTF-8 as a MARCXML collection.
     virtual std::optional<std::string> toMarcXml(std::string_view iso2709, std::string& error) = 0;
     // The records the server finds, as a MARCXML collection; nothing and

@@ -1,5 +1,7 @@
 #include "tools/kxtool/MarcRecord.h"
 
+#include <algorithm>
+
 namespace kxtool {
 namespace {
 
@@ -8,6 +10,9 @@ constexpr char kFieldEnd = '\x1E';
 constexpr char kRecordEnd = '\x1D';
 constexpr std::size_t kLeaderLength = 24;
 constexpr std::size_t kEntryLength = 12;
+// What the directory's four and the leader's five digits can give.
+constexpr std::size_t kMostFieldLength = 9999;
+constexpr std::size_t kMostRecordLength = 99999;
 
 // The number of `length` decimal digits at `at`, or nothing.
 std::optional<std::size_t> digits(std::string_view text, std::size_t at, std::size_t length) {
@@ -22,14 +27,24 @@ std::optional<std::size_t> digits(std::string_view text, std::size_t at, std::si
     return value;
 }
 
-void putDigits(std::string& out, std::size_t value, std::size_t length) {
-    std::string text = std::to_string(value);
-    out.append(length > text.size() ? length - text.size() : 0, '0');
-    out += text;
-}
-
 bool isControlTag(std::string_view tag) {
     return tag.size() == 3 && tag[0] == '0' && tag[1] == '0';
+}
+
+// The bytes a field takes in the data of a record, its end mark included.
+std::size_t storedLength(const MarcRecord::Field& f) {
+    if (isControlTag(f.tag))
+        return f.data.size() + 1;
+    std::size_t n = 3; // the indicators and the end mark
+    for (const MarcRecord::Subfield& s : f.subfields)
+        n += 2 + s.text.size();
+    return n;
+}
+
+// `value` as `length` decimal digits at `to`.
+void putDigits(char* to, std::size_t value, std::size_t length) {
+    for (std::size_t i = length; i-- > 0; value /= 10)
+        to[i] = static_cast<char>('0' + value % 10);
 }
 
 } // namespace
@@ -53,12 +68,61 @@ MarcRecord::Field& MarcRecord::add(std::string tag, char ind1, char ind2,
     return f;
 }
 
+void MarcRecord::clear() {
+    for (Field& f : fields) {
+        for (Subfield& s : f.subfields)
+            m_spareSubfields.push_back(std::move(s));
+        f.subfields.clear();
+        m_spareFields.push_back(std::move(f));
+    }
+    fields.clear();
+}
+
+MarcRecord::Field& MarcRecord::addReused(std::string_view tag, char ind1, char ind2) {
+    if (m_spareFields.empty()) {
+        fields.emplace_back();
+    } else {
+        fields.push_back(std::move(m_spareFields.back()));
+        m_spareFields.pop_back();
+    }
+    Field& f = fields.back();
+    f.tag.assign(tag);
+    f.ind1 = ind1;
+    f.ind2 = ind2;
+    f.data.clear();
+    return f;
+}
+
+MarcRecord::Subfield& MarcRecord::addSubfield(Field& field, char code) {
+    if (m_spareSubfields.empty()) {
+        field.subfields.emplace_back();
+    } else {
+        field.subfields.push_back(std::move(m_spareSubfields.back()));
+        m_spareSubfields.pop_back();
+    }
+    Subfield& s = field.subfields.back();
+    s.code = code;
+    s.text.clear();
+    return s;
+}
+
 std::size_t Iso2709::recordLength(std::string_view bytes) {
     return digits(bytes, 0, 5).value_or(0);
 }
 
 std::optional<std::vector<MarcRecord>> Iso2709::read(std::string_view bytes, std::string& error) {
     std::vector<MarcRecord> records;
+    MarcRecord record;
+    int count = 0;
+    if (!read(
+            bytes, record, [&](const MarcRecord& r) { records.push_back(r); }, count, error))
+        return std::nullopt;
+    return records;
+}
+
+std::optional<std::size_t> Iso2709::read(std::string_view bytes, MarcRecord& record,
+                                         const RecordSink& take, int& count, std::string& error,
+                                         bool partial) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         // Line breaks and blanks between records, as some tools write them.
@@ -66,93 +130,104 @@ std::optional<std::vector<MarcRecord>> Iso2709::read(std::string_view bytes, std
             ++at;
             continue;
         }
-        const std::string number = std::to_string(records.size() + 1);
         const std::string_view rest = bytes.substr(at);
         const std::size_t length = recordLength(rest);
+        if (partial && (rest.size() < 5 || (length >= kLeaderLength + 1 && length > rest.size())))
+            break; // the rest comes later
         const std::optional<std::size_t> base = digits(rest, 12, 5);
-        if (length < kLeaderLength + 1 || length > rest.size() || !base || *base > length ||
-            *base < kLeaderLength + 1) {
-            error = "record " + number + ": not an ISO 2709 record (its leader is damaged or " +
-                    "the record is cut short)";
+        const auto damaged = [&](const char* what) {
+            error = "record " + std::to_string(count + 1) + ": " + what;
             return std::nullopt;
-        }
-        const std::string_view record = rest.substr(0, length);
-        MarcRecord r;
-        r.leader = record.substr(0, kLeaderLength);
+        };
+        if (length < kLeaderLength + 1 || length > rest.size() || !base || *base > length ||
+            *base < kLeaderLength + 1)
+            return damaged("not an ISO 2709 record (its leader is damaged or the record is cut "
+                           "short)");
+        const std::string_view r = rest.substr(0, length);
+        record.clear();
+        record.leader.assign(r.substr(0, kLeaderLength));
         for (std::size_t e = kLeaderLength; e + kEntryLength <= *base - 1; e += kEntryLength) {
-            const std::optional<std::size_t> fieldLength = digits(record, e + 3, 4);
-            const std::optional<std::size_t> start = digits(record, e + 7, 5);
-            if (!fieldLength || !start || *base + *start + *fieldLength > length) {
-                error = "record " + number + ": its directory points outside the record";
-                return std::nullopt;
-            }
-            MarcRecord::Field f;
-            f.tag = record.substr(e, 3);
-            std::string_view body = record.substr(*base + *start, *fieldLength);
+            const std::optional<std::size_t> fieldLength = digits(r, e + 3, 4);
+            const std::optional<std::size_t> start = digits(r, e + 7, 5);
+            if (!fieldLength || !start || *base + *start + *fieldLength > length)
+                return damaged("its directory points outside the record");
+            const std::string_view tag = r.substr(e, 3);
+            std::string_view body = r.substr(*base + *start, *fieldLength);
             if (!body.empty() && body.back() == kFieldEnd)
                 body.remove_suffix(1);
-            if (isControlTag(f.tag)) {
-                f.data = body;
-            } else {
-                if (body.size() >= 2) {
-                    f.ind1 = body[0];
-                    f.ind2 = body[1];
-                    body.remove_prefix(2);
-                }
-                std::size_t s = body.find(kSubfieldMark);
-                while (s != std::string_view::npos && s + 1 < body.size()) {
-                    const std::size_t next = body.find(kSubfieldMark, s + 1);
-                    const std::size_t end = next == std::string_view::npos ? body.size() : next;
-                    f.subfields.push_back(
-                        {body[s + 1], std::string(body.substr(s + 2, end - s - 2))});
-                    s = next;
-                }
+            if (isControlTag(tag)) {
+                record.addReused(tag).data.assign(body);
+                continue;
             }
-            r.fields.push_back(std::move(f));
+            char ind1 = ' ', ind2 = ' ';
+            if (body.size() >= 2) {
+                ind1 = body[0];
+                ind2 = body[1];
+                body.remove_prefix(2);
+            }
+            MarcRecord::Field& f = record.addReused(tag, ind1, ind2);
+            std::size_t s = body.find(kSubfieldMark);
+            while (s != std::string_view::npos && s + 1 < body.size()) {
+                const std::size_t next = body.find(kSubfieldMark, s + 1);
+                const std::size_t end = next == std::string_view::npos ? body.size() : next;
+                record.addSubfield(f, body[s + 1]).text.assign(body.substr(s + 2, end - s - 2));
+                s = next;
+            }
         }
-        records.push_back(std::move(r));
+        ++count;
+        take(record);
         at += length;
     }
-    return records;
+    return at;
 }
 
-void Iso2709::write(const MarcRecord& record, std::string& out, char leader9) {
-    std::string directory, data;
+bool Iso2709::write(const MarcRecord& record, std::string& out, char leader9) {
+    // The sizes first, so that the record is written straight into `out`.
+    std::size_t dataLength = 1; // the record end
     for (const MarcRecord::Field& f : record.fields) {
-        const std::size_t start = data.size();
+        if (storedLength(f) > kMostFieldLength)
+            return false;
+        dataLength += storedLength(f);
+    }
+    const std::size_t base = kLeaderLength + record.fields.size() * kEntryLength + 1;
+    if (base + dataLength > kMostRecordLength)
+        return false;
+    const std::size_t at = out.size();
+    out.append(std::string_view(record.leader).substr(0, kLeaderLength));
+    out.append(at + kLeaderLength - out.size(), ' ');
+    char* leader = out.data() + at;
+    putDigits(leader, base + dataLength, 5);
+    leader[9] = leader9;
+    leader[10] = leader[11] = '2';
+    putDigits(leader + 12, base, 5);
+    std::copy_n("4500", 4, leader + 20);
+
+    std::size_t start = 0;
+    for (const MarcRecord::Field& f : record.fields) {
+        const std::size_t entry = out.size();
+        out.append(std::string_view(f.tag).substr(0, 3));
+        out.append(entry + kEntryLength - out.size(), '0');
+        putDigits(out.data() + entry + 3, storedLength(f), 4);
+        putDigits(out.data() + entry + 7, start, 5);
+        start += storedLength(f);
+    }
+    out += kFieldEnd;
+    for (const MarcRecord::Field& f : record.fields) {
         if (isControlTag(f.tag)) {
-            data += f.data;
+            out += f.data;
         } else {
-            data += f.ind1;
-            data += f.ind2;
+            out += f.ind1;
+            out += f.ind2;
             for (const MarcRecord::Subfield& s : f.subfields) {
-                data += kSubfieldMark;
-                data += s.code;
-                data += s.text;
+                out += kSubfieldMark;
+                out += s.code;
+                out += s.text;
             }
         }
-        data += kFieldEnd;
-        directory += f.tag.substr(0, 3);
-        putDigits(directory, data.size() - start, 4);
-        putDigits(directory, start, 5);
+        out += kFieldEnd;
     }
-    directory += kFieldEnd;
-    data += kRecordEnd;
-    std::string leader = record.leader;
-    leader.resize(kLeaderLength, ' ');
-    const std::size_t base = kLeaderLength + directory.size();
-    std::string head;
-    putDigits(head, base + data.size(), 5);
-    leader.replace(0, 5, head);
-    leader[9] = leader9;
-    leader.replace(10, 2, "22");
-    head.clear();
-    putDigits(head, base, 5);
-    leader.replace(12, 5, head);
-    leader.replace(20, 4, "4500");
-    out += leader;
-    out += directory;
-    out += data;
+    out += kRecordEnd;
+    return true;
 }
 
 } // namespace kxtool

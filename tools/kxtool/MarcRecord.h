@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,21 @@ struct MarcRecord {
 
     Field& add(std::string tag, char ind1 = ' ', char ind2 = ' ');
     Field& add(std::string tag, char ind1, char ind2, std::vector<Subfield> subfields);
+
+    // A reader fills one record again for each record it reads: clear() keeps
+    // the fields and subfields as spares, and addReused() and addSubfield()
+    // take them again, so that their memory serves the next record.
+    void clear();
+    Field& addReused(std::string_view tag, char ind1 = ' ', char ind2 = ' ');
+    Subfield& addSubfield(Field& field, char code); // an empty subfield
+
+private:
+    std::vector<Field> m_spareFields;
+    std::vector<Subfield> m_spareSubfields;
 };
+
+// Takes one record a reader has read; the record is filled again afterwards.
+using RecordSink = std::function<void(const MarcRecord&)>;
 
 // ISO 2709 as MARC 21 has it: records one after the other, each a 24-byte
 // leader, a directory of 12-byte entries, the fields ended by 0x1E, subfields
@@ -38,8 +53,17 @@ class Iso2709 {
 public:
     // The records of the text; nothing and `error` set when one is damaged.
     static std::optional<std::vector<MarcRecord>> read(std::string_view bytes, std::string& error);
+    // The records of the text one at a time, each read into `record` and
+    // handed to `take`; `count` counts them. Returns the number of bytes read:
+    // all, or with `partial` those before a record that the text cuts short.
+    // Nothing and `error` set when a record is damaged.
+    static std::optional<std::size_t> read(std::string_view bytes, MarcRecord& record,
+                                           const RecordSink& take, int& count, std::string& error,
+                                           bool partial = false);
     // One record; `leader9` is written at leader position 9 ('a' for UTF-8).
-    static void write(const MarcRecord& record, std::string& out, char leader9 = 'a');
+    // False, and nothing written, when a field is longer than 9999 bytes or
+    // the record longer than 99999.
+    static bool write(const MarcRecord& record, std::string& out, char leader9 = 'a');
     // The length of the record that begins the text as its leader gives it
     // (0 when the text does not begin with five digits).
     static std::size_t recordLength(std::string_view bytes);

@@ -57,17 +57,11 @@ std::optional<std::vector<SourceWork>> readRecords(std::string_view bytes, Recor
             error = kNoCodec;
             return std::nullopt;
         }
-        const std::optional<std::string> iso = codec->toUtf8Iso2709(
-            bytes, format == RecordFormat::Marc ? MarcSyntax::Iso2709 : MarcSyntax::MarcXml, error);
-        if (!iso)
-            return std::nullopt;
-        const std::optional<std::vector<MarcRecord>> records = Iso2709::read(*iso, error);
-        if (!records)
-            return std::nullopt;
         std::vector<SourceWork> works;
-        works.reserve(records->size());
-        for (const MarcRecord& r : *records)
-            works.push_back(sourceOfMarc(r));
+        if (!codec->readRecords(
+                bytes, format == RecordFormat::Marc ? MarcSyntax::Iso2709 : MarcSyntax::MarcXml,
+                [&](const MarcRecord& r) { works.push_back(sourceOfMarc(r)); }, error))
+            return std::nullopt;
         return works;
     }
     case RecordFormat::Ris:
@@ -98,7 +92,10 @@ std::optional<std::string> writeRecords(const Library& library, RecordFormat for
             switch (format) {
             case RecordFormat::Marc:
             case RecordFormat::MarcXml:
-                Iso2709::write(marcOfWork(work), out);
+                if (!Iso2709::write(marcOfWork(work), out)) {
+                    error = "work " + std::to_string(n) + " is longer than ISO 2709 can hold";
+                    return std::nullopt;
+                }
                 break;
             case RecordFormat::Ris:
                 RisFormat::write(work, out);

@@ -1,10 +1,8 @@
 #include "tools/kxtool/YazCodec.h"
 
 #include "tools/kxtool/MarcRecord.h"
+#include "tools/kxtool/MarcXmlReader.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlreader.h>
 #include <yaz/marcdisp.h>
 #include <yaz/wrbuf.h>
 #include <yaz/yaz-iconv.h>
@@ -27,93 +25,21 @@ struct Buffer {
     ~Buffer() { wrbuf_destroy(wr); }
     std::string_view view() const { return {wrbuf_buf(wr), wrbuf_len(wr)}; }
 };
-struct XmlReader {
-    xmlTextReaderPtr reader;
-    ~XmlReader() {
-        if (reader)
-            xmlFreeTextReader(reader);
-    }
-};
-
-constexpr const char* kMarcNamespace = "http://www.loc.gov/MARC21/slim";
-
-// A MARCXML <record>: in the MARC 21 namespace or in none.
-bool isMarcRecord(xmlTextReaderPtr reader) {
-    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT ||
-        xmlStrcmp(xmlTextReaderConstLocalName(reader),
-                  reinterpret_cast<const xmlChar*>("record")) != 0)
-        return false;
-    const xmlChar* ns = xmlTextReaderConstNamespaceUri(reader);
-    return !ns || xmlStrcmp(ns, reinterpret_cast<const xmlChar*>(kMarcNamespace)) == 0;
-}
-
-// The records of a MARCXML text (a collection, an SRU response or one record)
-// appended to `out` as ISO 2709 in UTF-8. The text is read a record at a time,
-// so that no tree of the whole text is built.
-bool xmlToIso2709(std::string_view xml, std::string& out, std::string& error) {
-    if (xml.size() > INT_MAX) {
-        error = "the MARCXML text is too large";
-        return false;
-    }
-    xmlResetLastError();
-    // Handed over in pieces: libxml2 moves what is left of a buffer it was
-    // given whole each time it has read some of it.
-    std::string_view rest = xml;
-    const auto feed = [](void* context, char* buffer, int length) {
-        auto& left = *static_cast<std::string_view*>(context);
-        const std::size_t n = std::min(left.size(), static_cast<std::size_t>(length));
-        std::copy_n(left.data(), n, buffer);
-        left.remove_prefix(n);
-        return static_cast<int>(n);
-    };
-    XmlReader xmlReader{xmlReaderForIO(feed, nullptr, &rest, nullptr, nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE |
-                                           XML_PARSE_NOERROR | XML_PARSE_NOWARNING)};
-    const xmlTextReaderPtr reader = xmlReader.reader;
-    MarcHandle marc;
-    Buffer record; // one record at a time: YAZ grows a buffer slowly
-    out.reserve(out.size() + xml.size() / 3);
-    int n = 0;
-    int more = reader ? xmlTextReaderRead(reader) : -1;
-    while (more == 1) {
-        if (!isMarcRecord(reader)) {
-            more = xmlTextReaderRead(reader);
-            continue;
-        }
-        ++n;
-        const xmlNode* node = xmlTextReaderExpand(reader);
-        wrbuf_rewind(record.wr);
-        if (!node || yaz_marc_read_xml(marc.mt, node) != 0 ||
-            yaz_marc_write_iso2709(marc.mt, record.wr) != 0) {
-            if (!node)
-                break; // the XML error is reported below
-            error = "record " + std::to_string(n) + " is not a MARCXML record";
-            return false;
-        }
-        out += record.view();
-        more = xmlTextReaderNext(reader);
-    }
-    if (more == 0)
-        return true;
-    const xmlError* e = xmlGetLastError();
-    error = "not MARCXML: " + std::string(e && e->message ? e->message : "no XML");
-    while (!error.empty() && error.back() == '\n')
-        error.pop_back();
-    if (e && e->line > 0)
-        error += " (line " + std::to_string(e->line) + ")";
-    return false;
-}
 
 } // namespace
 
-std::optional<std::string> YazCodec::toUtf8Iso2709(std::string_view bytes, MarcSyntax syntax,
-                                                   std::string& error) {
+bool YazCodec::readRecords(std::string_view bytes, MarcSyntax syntax, const RecordSink& take,
+                           std::string& error) {
+    if (syntax == MarcSyntax::MarcXml)
+        return MarcXmlReader::read(bytes, take, error);
+    const std::optional<std::string> iso = toUtf8Iso2709(bytes, error);
+    MarcRecord record;
+    int count = 0;
+    return iso && Iso2709::read(*iso, record, take, count, error);
+}
+
+std::optional<std::string> YazCodec::toUtf8Iso2709(std::string_view bytes, std::string& error) {
     std::string out;
-    if (syntax == MarcSyntax::MarcXml) {
-        if (!xmlToIso2709(bytes, out, error))
-            return std::nullopt;
-        return out;
-    }
     out.reserve(bytes.size() + bytes.size() / 8);
     MarcHandle marc;
     Buffer record; // one record at a time: YAZ grows a buffer slowly
@@ -280,8 +206,13 @@ std::optional<std::string> YazCodec::fetch(const FetchRequest& request, std::str
         const char* xml = ZOOM_record_get(record, "xml; charset=marc8s,utf-8", &length);
         if (!xml || length <= 0)
             continue;
-        if (!xmlToIso2709({xml, static_cast<std::size_t>(length)}, iso, error)) {
-            error = request.target + ": record " + std::to_string(i + 1) + ": " + error;
+        bool fits = true;
+        if (!MarcXmlReader::read(
+                {xml, static_cast<std::size_t>(length)},
+                [&](const MarcRecord& r) { fits = Iso2709::write(r, iso) && fits; }, error) ||
+            !fits) {
+            error = request.target + ": record " + std::to_string(i + 1) + ": " +
+                    (fits ? error : "longer than ISO 2709 can hold");
             return std::nullopt;
         }
     }
