@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <ostream>
+#include <sstream>
 
 namespace kxtool {
 namespace {
@@ -139,13 +140,6 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     if (adding && !loadPair(worksPath, library, io, fs, lock.held()))
         return 1;
     if (format != RecordFormat::Csv) {
-        std::string error;
-        const std::optional<std::vector<SourceWork>> works =
-            readRecords(bytes.view(), format, io.marc, error);
-        if (!works)
-            return fail(io, csvPath + ": " + error);
-        if (works->empty())
-            return fail(io, csvPath + ": no records; nothing was written");
         RecordImport::Options recordOptions;
         recordOptions.skipBad = request.skipBad;
         if (request.shelf) {
@@ -153,16 +147,28 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
             if (!recordOptions.shelf)
                 return fail(io, "the library has no shelf \"" + *request.shelf + "\"");
         }
+        // Each work is taken as its record is read; the warnings are told once
+        // the whole text could be read.
         RecordImport import(recordOptions);
-        const bool changed = import.run(*works, library, io.err);
+        std::ostringstream messages;
+        import.begin(library, messages);
+        std::string error;
+        if (!readRecords(
+                bytes.view(), format, io.marc, [&](const SourceWork& w) { import.add(w); }, error))
+            return fail(io, csvPath + ": " + error);
+        const int records = import.records();
+        if (records == 0)
+            return fail(io, csvPath + ": no records; nothing was written");
+        const bool changed = import.finish();
+        io.err << messages.str();
         if (!changed) {
             const int refused = import.refused();
             return fail(io, csvPath + ": " + std::to_string(refused) + " of " +
-                                std::to_string(works->size()) + " record" +
-                                (works->size() == 1 ? "" : "s") + " refused; nothing was written");
+                                std::to_string(records) + " record" + (records == 1 ? "" : "s") +
+                                " refused; nothing was written");
         }
         if (import.refused() > 0)
-            io.err << "kxtool: " << csvPath << ": " << import.refused() << " of " << works->size()
+            io.err << "kxtool: " << csvPath << ": " << import.refused() << " of " << records
                    << " records refused and left out\n";
         return saveAndReport(library, worksPath, shelvesPath, lock, import.worksAdded(), true, fs,
                              io);

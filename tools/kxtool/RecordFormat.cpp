@@ -48,35 +48,40 @@ RecordFormat detectRecordFormat(std::string_view bytes) {
     return RecordFormat::Csv;
 }
 
-std::optional<std::vector<SourceWork>> readRecords(std::string_view bytes, RecordFormat format,
-                                                   MarcCodec* codec, std::string& error) {
+bool readRecords(std::string_view bytes, RecordFormat format, MarcCodec* codec,
+                 const WorkSink& take, std::string& error) {
+    std::vector<SourceWork> works;
     switch (format) {
     case RecordFormat::Marc:
     case RecordFormat::MarcXml: {
         if (!codec) {
             error = kNoCodec;
-            return std::nullopt;
+            return false;
         }
-        std::vector<SourceWork> works;
-        if (!codec->readRecords(
-                bytes, format == RecordFormat::Marc ? MarcSyntax::Iso2709 : MarcSyntax::MarcXml,
-                [&](const MarcRecord& r) { works.push_back(sourceOfMarc(r)); }, error))
-            return std::nullopt;
-        return works;
+        SourceWork work;
+        return codec->readRecords(
+            bytes, format == RecordFormat::Marc ? MarcSyntax::Iso2709 : MarcSyntax::MarcXml,
+            [&](const MarcRecord& r) {
+                sourceOfMarc(r, work);
+                take(work);
+            },
+            error);
     }
     case RecordFormat::Ris:
-        return RisFormat::read(bytes);
-    case RecordFormat::Bibtex: {
-        std::vector<SourceWork> works = BibtexFormat::read(bytes, error);
-        if (!error.empty())
-            return std::nullopt;
-        return works;
-    }
-    case RecordFormat::Csv:
+        works = RisFormat::read(bytes);
         break;
+    case RecordFormat::Bibtex:
+        works = BibtexFormat::read(bytes, error);
+        if (!error.empty())
+            return false;
+        break;
+    case RecordFormat::Csv:
+        error = "CSV is read by the CSV import";
+        return false;
     }
-    error = "CSV is read by the CSV import";
-    return std::nullopt;
+    for (const SourceWork& work : works)
+        take(work);
+    return true;
 }
 
 std::optional<std::string> writeRecords(const Library& library, RecordFormat format,

@@ -5,6 +5,7 @@
 
 #include "core/Library.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,14 @@ std::optional<RecordFormat> recordFormatNamed(std::string_view name);
 // with "4500" ISO 2709, a RIS tag line, "@" or "%" BibTeX, else CSV.
 RecordFormat detectRecordFormat(std::string_view bytes);
 
-// The works of a MARC, RIS or BibTeX text; MARC goes through the codec.
-// Nothing and `error` set when the text cannot be read.
-std::optional<std::vector<SourceWork>> readRecords(std::string_view bytes, RecordFormat format,
-                                                   MarcCodec* codec, std::string& error);
+// Takes one work as a reader has read it (the work is filled again afterwards).
+using WorkSink = std::function<void(const SourceWork&)>;
+
+// The works of a MARC, RIS or BibTeX text, handed to `take` one at a time;
+// MARC goes through the codec. False and `error` set when the text cannot be
+// read (some works may have been handed on before).
+bool readRecords(std::string_view bytes, RecordFormat format, MarcCodec* codec,
+                 const WorkSink& take, std::string& error);
 // The library's works in MARCXML, RIS or BibTeX (UTF-8).
 std::optional<std::string> writeRecords(const katalox::Library& library, RecordFormat format,
                                         MarcCodec* codec, std::string& error);

@@ -5,6 +5,7 @@
 #include "core/Library.h"
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +26,21 @@ public:
         bool skipBad = false;             // store the sound works when some are refused
     };
 
-    explicit RecordImport(Options options) : m_options(std::move(options)) {}
+    explicit RecordImport(Options options);
+    ~RecordImport();
 
-    // True when the library was changed: every record sound, or with skipBad
-    // at least one work taken.
+    // The works are taken one at a time as the records are read: begin(), then
+    // add() for each, then finish(), which stores the works taken in the
+    // library. True when the library was changed: every record sound, or with
+    // skipBad at least one work taken.
+    void begin(katalox::Library& library, std::ostream& messages);
+    void add(const SourceWork& work);
+    bool finish();
+    // All of that for the works given.
     bool run(const std::vector<SourceWork>& works, katalox::Library& library,
              std::ostream& messages);
 
+    int records() const { return m_records; }
     int worksAdded() const { return m_worksAdded; }
     int refused() const { return m_refused; }
 
@@ -39,7 +48,11 @@ public:
     static std::string titleWords(const SourceWork& work);
 
 private:
+    struct Intake; // what is kept from begin() to finish()
+
     Options m_options;
+    std::unique_ptr<Intake> m_intake;
+    int m_records = 0;
     int m_worksAdded = 0;
     int m_refused = 0;
 };

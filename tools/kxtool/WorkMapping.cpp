@@ -87,9 +87,16 @@ std::string turnedName(std::string_view name) {
 }
 
 SourceWork sourceOfMarc(const MarcRecord& record) {
+    SourceWork work;
+    sourceOfMarc(record, work);
+    return work;
+}
+
+void sourceOfMarc(const MarcRecord& record, SourceWork& work) {
     const bool isbd =
         record.leader.size() <= 18 || (record.leader[18] != 'c' && record.leader[18] != 'n');
-    SourceWork work;
+    for (std::vector<std::string>& values : work.values)
+        values.clear();
     for (const FieldMapping& m : fieldMappings()) {
         std::vector<std::string>& values = work[m.field];
         for (const MarcSource& source : m.marc) {
@@ -110,7 +117,6 @@ SourceWork sourceOfMarc(const MarcRecord& record) {
             }
         }
     }
-    return work;
 }
 
 std::vector<std::string> piecesOf(const WorkRecord& work, WorkField field) {
