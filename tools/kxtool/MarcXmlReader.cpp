@@ -204,18 +204,13 @@ void characters(void* context, const xmlChar* chars, int length) {
         s.to->append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length));
 }
 
-// Entities declared in the document stand for their text; an external one is
-// not loaded (and so is an undeclared entity to the parser).
-xmlEntityPtr internalEntity(void* context, const xmlChar* name) {
-    const xmlEntityPtr e = xmlSAX2GetEntity(context, name);
-    return e && e->etype != XML_INTERNAL_GENERAL_ENTITY &&
-                   e->etype != XML_INTERNAL_PREDEFINED_ENTITY
-               ? nullptr
-               : e;
-}
-xmlEntityPtr internalParameterEntity(void* context, const xmlChar* name) {
-    const xmlEntityPtr e = xmlSAX2GetParameterEntity(context, name);
-    return e && e->etype != XML_INTERNAL_PARAMETER_ENTITY ? nullptr : e;
+// Entities declared in the document stand for their text. An external one
+// is not declared, so that it is never loaded: a reference to it is one to
+// an undeclared entity.
+void declareEntity(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                   const xmlChar* systemId, xmlChar* content) {
+    if (type == XML_INTERNAL_GENERAL_ENTITY || type == XML_INTERNAL_PARAMETER_ENTITY)
+        xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
 }
 
 // The parser's first error that ends the reading.
@@ -225,6 +220,14 @@ void parserError(void* context, xmlErrorPtr e) {
         return;
     s.failed = true;
     std::string message = e->message ? e->message : "no XML";
+    // What the push parser says of a text cut short, said plainly.
+    if (e->code == XML_ERR_DOCUMENT_END && s.context && s.context->instate != XML_PARSER_EPILOG) {
+        const xmlParserCtxtPtr c = s.context;
+        message = c && c->name
+                      ? "the text ends before the element \"" +
+                            std::string(reinterpret_cast<const char*>(c->name)) + "\" is closed"
+                      : "the text holds no complete element";
+    }
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
         message.pop_back();
     std::replace(message.begin(), message.end(), '\n', ' ');
@@ -246,8 +249,7 @@ MarcXmlReader::MarcXmlReader(RecordSink take) : m_state(std::make_unique<State>(
     s.handler.characters = characters;
     s.handler.ignorableWhitespace = characters;
     s.handler.cdataBlock = characters;
-    s.handler.getEntity = internalEntity;
-    s.handler.getParameterEntity = internalParameterEntity;
+    s.handler.entityDecl = declareEntity;
     s.handler.serror = parserError;
     s.handler.startElement = nullptr;
     s.handler.endElement = nullptr;
