@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -309,73 +310,63 @@ TEST_F(MarcTest, DamagedInputIsOneLine) {
 }
 
 TEST_F(MarcTest, DumpThenImportGivesTheSameWorks) {
-    const struct {
-        const char* format;
-        bool keepsJahrgang;
-    } cases[] = {{"marcxml", true}, {"marc", true}, {"ris", false}};
     ASSERT_EQ(kxm({"gen", "400", path("SRC.KXB")}).code, 0);
     const std::string source = kxm({"dump", path("SRC.KXB")}).out;
-    for (const auto& c : cases) {
+    ASSERT_NE(source.find(",RO-1\r\n"), std::string::npos);
+    for (const char* format : {"marcxml", "marc", "ris", "bibtex"}) {
         fs::remove(file("DST.KXB"));
         fs::remove(file("DST.KXR"));
         ASSERT_EQ(kxm({"gen", "0", path("DST.KXB")}).code, 0); // the same six shelves
-        const Result dumped = kxm({"dump", path("SRC.KXB"), "--format", c.format});
+        const Result dumped = kxm({"dump", path("SRC.KXB"), "--format", format});
         ASSERT_EQ(dumped.code, 0) << dumped.err;
         writeBytes(file("works"), dumped.out);
         const Result imported = kxm({"import", path("works"), path("DST.KXB"), "--add"});
-        ASSERT_EQ(imported.code, 0) << c.format << ": " << imported.err.substr(0, 2000);
-        EXPECT_EQ(imported.err, "") << c.format;
-        const std::string back = kxm({"dump", path("DST.KXB")}).out;
-        if (c.keepsJahrgang) {
-            EXPECT_EQ(back, source) << c.format; // shelves, call numbers and all
-            continue;
-        }
-        // RIS has no Jahrgang: compare the works without it.
-        const auto withoutJahrgang = [](const std::string& dump) {
-            kxtool::CsvTable table =
-                kxtool::CsvTable::read(dump.substr(dump.find("\r\n\r\n") + 4), ',');
-            std::vector<std::vector<std::string>> works;
-            for (const auto& record : table.records) {
-                std::vector<std::string>& fields = works.emplace_back();
-                for (std::size_t k = 0; k < record.fields.size(); ++k)
-                    if (k != static_cast<std::size_t>(katalox::WorkField::Jahrgang))
-                        fields.push_back(record.fields[k].text);
-            }
-            return works;
-        };
-        EXPECT_EQ(withoutJahrgang(back), withoutJahrgang(source)) << c.format;
+        ASSERT_EQ(imported.code, 0) << format << ": " << imported.err.substr(0, 2000);
+        EXPECT_EQ(imported.err, "") << format;
+        // Shelves, call numbers, Jahrgang and all.
+        EXPECT_EQ(kxm({"dump", path("DST.KXB")}).out, source) << format;
     }
 }
 
-TEST_F(MarcTest, BibtexDumpReadsBack) {
+// RIS and BibTeX keep the call number and the Jahrgang in fields of their
+// own (RIS CN, JG; BibTeX call-number, jahrgang), read back into an empty
+// library with the same shelves.
+TEST_F(MarcTest, RisAndBibtexKeepCallNumbersAndJahrgang) {
     writeBytes(file("records.xml"), kRecordsXml);
     ASSERT_EQ(
         kxm({"import", path("records.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane"}).code,
         0);
-    const Result bib = kxm({"dump", path("LIB.KXB"), "--format", "bibtex"});
-    ASSERT_EQ(bib.code, 0);
-    EXPECT_NE(bib.out.find("@book{RO-7,\n  author = {Günter Grass},\n"), std::string::npos)
-        << bib.out;
-    EXPECT_NE(bib.out.find("  publisher = {Verlag Grünwald},\n"), std::string::npos);
-    // Into a library with the same shelves and no works: the works come back
-    // (BibTeX keeps no call numbers and no Jahrgang).
-    SetUp();
-    writeBytes(file("works.bib"), bib.out);
-    std::string empty = "Name,Kurzbezeichnung,LetzteNummer\r\nRomane,RO,0\r\nLyrik,LY,0\r\n\r\n"
-                        "Autoren,Titel,Jahr,Ort,Verlag\r\n";
-    writeBytes(file("empty.csv"), empty);
-    ASSERT_EQ(kxm({"import", path("empty.csv"), path("E.KXB"), "--force"}).code, 0);
-    const Result back =
-        kxm({"import", path("works.bib"), path("E.KXB"), "--add", "--shelf", "Lyrik"});
-    ASSERT_EQ(back.code, 0) << back.err;
-    const std::vector<std::string> lines = workLines(kxm({"dump", path("E.KXB")}).out);
-    ASSERT_EQ(lines.size(), 13u); // the header and twelve works
-    const std::string dump = kxm({"dump", path("E.KXB")}).out;
-    EXPECT_NE(dump.find("\r\n\"Wislawa Szymborska, Henryk Bereska\",Widok z ziarnkiem piasku. "
-                        "wiersze = Hundert Gedichte,1996,Poznan,Wydawnictwo a,Karl "
-                        "Dedecius,\"Lyrik, Krakow\",Polnisch und deutsch,,,,,221,LY-"),
-              std::string::npos)
-        << dump;
+    const std::vector<std::string> added = addedWorks();
+    const struct {
+        const char* format;
+        std::vector<const char*> written; // in the text dump writes
+    } cases[] = {
+        {"ris",
+         {"TY  - BOOK\r\nAU  - Günter Grass\r\n", "JG  - 7\r\nIS  - 3\r\n", "CN  - RO-8\r\n"}},
+        {"bibtex",
+         {"@book{RO-7,\n  author = {Günter Grass},\n", "  publisher = {Verlag Grünwald},\n",
+          "  jahrgang = {7},\n  number = {3},\n", "  call-number = {RO-8},\n"}},
+    };
+    for (const auto& c : cases) {
+        const Result dumped = kxm({"dump", path("LIB.KXB"), "--format", c.format});
+        ASSERT_EQ(dumped.code, 0);
+        for (const char* text : c.written)
+            EXPECT_NE(dumped.out.find(text), std::string::npos) << c.format << ": " << text;
+        writeBytes(file("works"), dumped.out);
+        const std::string empty =
+            "Name,Kurzbezeichnung,LetzteNummer\r\nRomane,RO,0\r\nLyrik,LY,0\r\n"
+            "\r\nAutoren,Titel,Jahr,Ort,Verlag\r\n";
+        writeBytes(file("empty.csv"), empty);
+        ASSERT_EQ(kxm({"import", path("empty.csv"), path("E.KXB"), "--force"}).code, 0);
+        const Result back = kxm({"import", path("works"), path("E.KXB"), "--add"});
+        ASSERT_EQ(back.code, 0) << c.format << ": " << back.err;
+        std::vector<std::string> lines = workLines(kxm({"dump", path("E.KXB")}).out);
+        ASSERT_EQ(lines.size(), 13u) << c.format; // the header and twelve works
+        // The three records' works among them, call numbers and Jahrgang as they were.
+        for (const std::string& work : added)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), work + "\r"), lines.end())
+                << c.format << ": " << work;
+    }
 }
 
 // yaz-ztest, YAZ's test server, on a free port of 127.0.0.1 for one test.

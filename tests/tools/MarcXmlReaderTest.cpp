@@ -214,6 +214,11 @@ TEST(MarcXmlReader, RefusesBrokenTextsInOneLine) {
          "record 2 is not a MARCXML record: a datafield has no tag"},
         {"<record>" + leader + "<datafield tag=\"24\"/></record>",
          "record 1 is not a MARCXML record: the tag \"24\" is not three characters"},
+        {"<record>" + leader + "<controlfield tag=\"245\">T</controlfield></record>",
+         "record 1 is not a MARCXML record: a controlfield has the tag \"245\""},
+        {"<record>" + leader +
+             "<datafield tag=\"008\"><subfield code=\"a\">T</subfield></datafield></record>",
+         "record 1 is not a MARCXML record: a datafield has the tag \"008\""},
         {"<record>" + leader + "<controlfield tag=\"001\" ind1=\"0\">1</controlfield></record>",
          "record 1 is not a MARCXML record: a controlfield has an attribute \"ind1\""},
         {"<record>" + leader + "<datafield tag=\"245\"><subfield>T</subfield></datafield></record>",

@@ -1,5 +1,6 @@
 #include "tools/kxtool/BibtexFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -167,6 +168,29 @@ std::vector<std::string_view> namesOf(std::string_view list) {
     return names;
 }
 
+// Splits at "," and ";" outside braces (keywords; a keyword in braces may
+// hold them).
+std::vector<std::string_view> keywordsOf(std::string_view list) {
+    std::vector<std::string_view> keywords;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '\\')
+            ++i; // an escaped character
+        else if (list[i] == '{')
+            ++depth;
+        else if (list[i] == '}')
+            --depth;
+        else if (depth == 0 && (list[i] == ',' || list[i] == ';')) {
+            keywords.push_back(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < list.size())
+        keywords.push_back(list.substr(start));
+    return keywords;
+}
+
 // A name "Nachname, Vorname" (comma outside braces) turned round; braces keep a name whole.
 std::string nameOf(std::string_view raw) {
     int depth = 0;
@@ -295,7 +319,7 @@ std::vector<SourceWork> BibtexFormat::read(std::string_view text, std::string& e
                 break;
             }
             for (const FieldMapping& m : fieldMappings()) {
-                if (!m.bibtex || name != m.bibtex)
+                if (std::find(m.bibtex.begin(), m.bibtex.end(), name) == m.bibtex.end())
                     continue;
                 std::vector<std::string>& values = work[m.field];
                 if (m.combine == Combine::Names) {
@@ -303,15 +327,9 @@ std::vector<SourceWork> BibtexFormat::read(std::string_view text, std::string& e
                         if (std::string one = trimmed(nameOf(n)); !one.empty())
                             values.push_back(one);
                 } else if (m.combine == Combine::Keywords) {
-                    std::string all = fromLatex(value);
-                    for (std::size_t at = 0; at <= all.size();) {
-                        std::size_t next = all.find_first_of(",;", at);
-                        if (next == std::string::npos)
-                            next = all.size();
-                        if (std::string one = trimmed(all.substr(at, next - at)); !one.empty())
+                    for (const std::string_view k : keywordsOf(value))
+                        if (std::string one = trimmed(fromLatex(k)); !one.empty())
                             values.push_back(one);
-                        at = next + 1;
-                    }
                 } else {
                     values.push_back(m.combine == Combine::Lines ? fromLatex(value)
                                                                  : trimmed(fromLatex(value)));
@@ -362,7 +380,7 @@ void BibtexFormat::write(const WorkRecord& work, std::string_view key, std::stri
     out += key;
     out += ",\n";
     for (const FieldMapping& m : fieldMappings()) {
-        if (!m.bibtex)
+        if (m.bibtex.empty())
             continue;
         const std::vector<std::string> pieces = piecesOf(work, m.field);
         if (pieces.empty())
@@ -371,10 +389,16 @@ void BibtexFormat::write(const WorkRecord& work, std::string_view key, std::stri
                                 : m.combine == Combine::Lines ? "\n"
                                                               : ", ";
         std::string value;
-        for (const std::string& piece : pieces)
-            value += (value.empty() ? "" : separator) + latexOf(piece);
+        for (const std::string& piece : pieces) {
+            // A keyword holding a comma or semicolon (a list that would lose a
+            // repeated keyword is written whole) is kept together in braces.
+            const bool whole =
+                m.combine == Combine::Keywords && piece.find_first_of(",;") != std::string::npos;
+            value += (value.empty() ? "" : separator) +
+                     (whole ? "{" + latexOf(piece) + "}" : latexOf(piece));
+        }
         out += "  ";
-        out += m.bibtex;
+        out += m.bibtex.front();
         out += " = {";
         out += value;
         out += "},\n";

@@ -115,6 +115,10 @@ void MarcXmlReader::State::start(const xmlChar* name, const xmlChar* uri, int at
                 return refuse("a " + text(name) + " has no tag");
             if (tag.size() != 3)
                 return refuse("the tag \"" + std::string(tag) + "\" is not three characters");
+            // Tags 001 to 009 are control fields, the others data fields, in
+            // ISO 2709 as kxtool-marc hands the records on.
+            if ((tag[0] == '0' && tag[1] == '0') != control)
+                return refuse("a " + text(name) + " has the tag \"" + std::string(tag) + "\"");
             field = &record.addReused(tag, indicators[0], indicators[1]);
             in = control ? In::ControlField : In::DataField;
             to = control ? &field->data : nullptr;

@@ -49,9 +49,9 @@ struct MarcSource {
 struct FieldMapping {
     katalox::WorkField field;
     Combine combine;
-    std::vector<MarcSource> marc; // read in this order; dump writes the first
-    std::vector<const char*> ris; // read all; dump writes the first
-    const char* bibtex;           // nullptr: BibTeX has no field for it
+    std::vector<MarcSource> marc;    // read in this order; dump writes the first
+    std::vector<const char*> ris;    // read all; dump writes the first
+    std::vector<const char*> bibtex; // read all; dump writes the first
 };
 const std::vector<FieldMapping>& fieldMappings();
 
