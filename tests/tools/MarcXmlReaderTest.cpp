@@ -193,6 +193,10 @@ TEST(MarcXmlReader, RefusesBrokenTextsInOneLine) {
         {"<record>" + leader + "&unbekannt;</record>",
          "not MARCXML: Entity 'unbekannt' not defined (line 1)"},
         {"", "not MARCXML: the text holds no complete element (line 1)"},
+        // Its first bytes name an encoding that the parser switches to before
+        // it reads on (found by the fuzzer: the error came before the reader
+        // had set the parser up).
+        {std::string("\0\0<\0", 4), "not MARCXML: encoding not supported UCS4 2143 (line 1)"},
         {"<record>\n" + leader +
              "<datafield tag=\"500\"><subfield code=\"a\">\x01</subfield></datafield></record>",
          "not MARCXML: PCDATA invalid Char value 1 (line 2)"},

@@ -54,8 +54,10 @@ struct MarcXmlReader::State {
     std::string error;
     bool failed = false;
 
-    static State& of(void* context) {
-        return *static_cast<State*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    // The reader's state, or nullptr for a context of libxml2's own.
+    static State* of(void* context) {
+        return context ? static_cast<State*>(static_cast<xmlParserCtxtPtr>(context)->_private)
+                       : nullptr;
     }
 
     // Stops the reading: the record in hand is no MARCXML record.
@@ -191,21 +193,21 @@ namespace {
 
 void startElement(void* context, const xmlChar* name, const xmlChar*, const xmlChar* uri, int,
                   const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
-    MarcXmlReader::State& s = MarcXmlReader::State::of(context);
-    if (!s.failed)
-        s.start(name, uri, attributeCount, attributes);
+    MarcXmlReader::State* s = MarcXmlReader::State::of(context);
+    if (s && !s->failed)
+        s->start(name, uri, attributeCount, attributes);
 }
 
 void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-    MarcXmlReader::State& s = MarcXmlReader::State::of(context);
-    if (!s.failed)
-        s.end();
+    MarcXmlReader::State* s = MarcXmlReader::State::of(context);
+    if (s && !s->failed)
+        s->end();
 }
 
 void characters(void* context, const xmlChar* chars, int length) {
-    MarcXmlReader::State& s = MarcXmlReader::State::of(context);
-    if (s.to && s.inner == 0 && !s.failed)
-        s.to->append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length));
+    MarcXmlReader::State* s = MarcXmlReader::State::of(context);
+    if (s && s->to && s->inner == 0 && !s->failed)
+        s->to->append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length));
 }
 
 // Entities declared in the document stand for their text. An external one
@@ -219,9 +221,10 @@ void declareEntity(void* context, const xmlChar* name, int type, const xmlChar* 
 
 // The parser's first error that ends the reading.
 void parserError(void* context, xmlErrorPtr e) {
-    MarcXmlReader::State& s = MarcXmlReader::State::of(context);
-    if (s.failed || !e || e->level != XML_ERR_FATAL)
+    MarcXmlReader::State* state = MarcXmlReader::State::of(context);
+    if (!state || state->failed || !e || e->level != XML_ERR_FATAL)
         return;
+    MarcXmlReader::State& s = *state;
     s.failed = true;
     std::string message = e->message ? e->message : "no XML";
     // What the push parser says of a text cut short, said plainly.
@@ -277,10 +280,9 @@ MarcXmlReader::~MarcXmlReader() {
 bool MarcXmlReader::feed(std::string_view piece) {
     State& s = *m_state;
     if (!s.context && !s.failed) {
-        // The first bytes tell the parser the encoding.
-        const std::size_t first = std::min<std::size_t>(piece.size(), 4);
-        s.context = xmlCreatePushParserCtxt(&s.handler, nullptr, piece.data(),
-                                            static_cast<int>(first), nullptr);
+        // Made without text, so that the callbacks find the state from the
+        // first byte on (the first bytes tell the parser the encoding).
+        s.context = xmlCreatePushParserCtxt(&s.handler, nullptr, nullptr, 0, nullptr);
         if (!s.context) {
             s.failed = true;
             s.error = "not MARCXML: the XML parser cannot be set up";
@@ -289,7 +291,6 @@ bool MarcXmlReader::feed(std::string_view piece) {
         s.context->_private = &s;
         xmlCtxtUseOptions(s.context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR |
                                          XML_PARSE_NOWARNING);
-        piece.remove_prefix(first);
     }
     while (!piece.empty() && !s.failed) {
         const std::size_t n = std::min(piece.size(), kSlice);
