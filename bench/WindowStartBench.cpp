@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,9 +108,20 @@ struct Setting {
 };
 Setting setting;
 
+// The peak resident memory of a running process so far, in kB (0 if unknown):
+// read when its window is mapped, before it goes on (to open the library).
+long peakResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 // Starts the program, waits until a window of it is mapped, ends it. The
 // time from the start to the mapping, and the program's peak resident memory
-// in kB; nothing when it ended or took longer than ten seconds.
+// in kB when it was mapped; nothing when it ended or took longer than ten
+// seconds.
 struct Start {
     double seconds = 0;
     long peakKb = 0;
@@ -133,6 +144,7 @@ std::optional<Start> startUntilMapped(std::vector<std::string> arguments) {
     if (pid < 0)
         return std::nullopt;
     bool mapped = false;
+    long peakKb = 0;
     Clock::time_point end;
     pollfd watch{xcb_get_file_descriptor(c), POLLIN, 0};
     while (!mapped && Clock::now() - begin < std::chrono::seconds(10)) {
@@ -140,6 +152,7 @@ std::optional<Start> startUntilMapped(std::vector<std::string> arguments) {
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !mapped) {
                 end = Clock::now();
                 mapped = true;
+                peakKb = peakResidentKb(pid);
             }
             std::free(event);
         }
@@ -149,12 +162,10 @@ std::optional<Start> startUntilMapped(std::vector<std::string> arguments) {
             ::poll(&watch, 1, 20);
     }
     ::kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    if (!mapped)
+    ::waitpid(pid, nullptr, 0);
+    if (!mapped || peakKb <= 0)
         return std::nullopt;
-    return Start{std::chrono::duration<double>(end - begin).count(), usage.ru_maxrss};
+    return Start{std::chrono::duration<double>(end - begin).count(), peakKb};
 }
 
 void timeStart(benchmark::State& state, std::vector<std::string> arguments) {
