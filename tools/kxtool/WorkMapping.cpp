@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace kxtool {
 
@@ -105,14 +106,24 @@ void sourceOfMarc(const MarcRecord& record, SourceWork& work) {
         record.leader.size() <= 18 || (record.leader[18] != 'c' && record.leader[18] != 'n');
     for (std::vector<std::string>& values : work.values)
         values.clear();
+    // Each name field is looked at once for an editor relator, though two
+    // rows of the table ask.
+    thread_local std::vector<signed char> editor; // -1: not looked at yet
+    editor.assign(record.fields.size(), -1);
     for (const FieldMapping& m : fieldMappings()) {
         std::vector<std::string>& values = work[m.field];
         for (const MarcSource& source : m.marc) {
-            for (const MarcRecord::Field& f : record.fields) {
-                if (f.tag != source.tag)
+            for (std::size_t k = 0; k < record.fields.size(); ++k) {
+                const MarcRecord::Field& f = record.fields[k];
+                // The table's tags are three characters.
+                if (f.tag.size() != 3 || std::memcmp(f.tag.data(), source.tag, 3) != 0)
                     continue;
-                if (source.role != Role::Any && isEditor(f) != (source.role == Role::Editor))
-                    continue;
+                if (source.role != Role::Any) {
+                    if (editor[k] < 0)
+                        editor[k] = isEditor(f) ? 1 : 0;
+                    if ((editor[k] == 1) != (source.role == Role::Editor))
+                        continue;
+                }
                 for (const MarcRecord::Subfield& s : f.subfields) {
                     if (s.code != source.code)
                         continue;
