@@ -1,5 +1,6 @@
 #include "core/SignaturIndex.h"
 
+#include "core/CaseFold.h"
 #include "core/TextCompare.h"
 #include "core/WorkFields.h"
 #include "core/WorkRecord.h"
@@ -17,10 +18,6 @@ std::uint32_t hashOf(std::string_view signatur) {
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ULL;
     return static_cast<std::uint32_t>(h >> 32);
-}
-
-unsigned char foldedByte(char c) {
-    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
 }
 
 // Codes of up to two characters each have a counter: one for the empty code,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CaseFold.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -10,25 +12,21 @@
 
 namespace katalox {
 
-// Byte-wise comparison in which only a-z are folded to A-Z; every other byte
-// (umlauts included) compares by its unsigned value. Returns the difference of
-// the first unequal pair, 0 when both texts end together.
+// Byte-wise comparison of the texts folded by foldedByte, bytes by their unsigned
+// value. Returns the difference of the first unequal pair, 0 when both texts
+// end together.
 int compareTextNoCase(std::string_view a, std::string_view b);
 
-// Eight bytes folded as compareTextNoCase folds them (a-z to A-Z), read as a
-// big-endian number, so that numbers order as the texts do.
+// Eight bytes folded as compareTextNoCase folds them, read as a big-endian
+// number, so that numbers order as the texts do. (Compilers turn the loop into
+// a few vector instructions.)
 inline std::uint64_t foldedBigEndian(const char* bytes) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    char folded[8];
+    std::memcpy(folded, bytes, 8);
+    for (char& c : folded)
+        c = foldCase(c);
     std::uint64_t w;
-    std::memcpy(&w, bytes, 8);
-    // The high bit of each byte: set for 'a' to 'z' only (bytes from 0x80 up
-    // are cleared by ~w); no carry crosses a byte as the high bits are masked.
-    const std::uint64_t low7 = w & ~highs;
-    const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
-    const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
-    const std::uint64_t lower = atLeastA & ~aboveZ & ~w & highs;
-    w -= lower >> 2; // 0x80 >> 2 is the 0x20 between a letter's two cases
+    std::memcpy(&w, folded, 8);
     if constexpr (std::endian::native == std::endian::little)
         w = __builtin_bswap64(w);
     return w;

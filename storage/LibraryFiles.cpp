@@ -1,5 +1,6 @@
 #include "storage/LibraryFiles.h"
 
+#include "core/CaseFold.h"
 #include "storage/LibraryJournal.h"
 #include "storage/LibraryLock.h"
 
@@ -191,9 +192,6 @@ bool isLower(char c) {
 bool isUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
-char foldAscii(char c) {
-    return isLower(c) ? static_cast<char>(c - 0x20) : c;
-}
 
 } // namespace
 
@@ -329,7 +327,7 @@ std::string locateShelvesFile(std::string_view worksPath, FileSystem& fs) {
     for (const std::string& entry : fs.folderEntries(folder)) {
         if (entry.size() != name.size() ||
             !std::equal(entry.begin(), entry.end(), name.begin(),
-                        [](char a, char b) { return foldAscii(a) == foldAscii(b); }))
+                        [](char a, char b) { return foldCase(a) == foldCase(b); }))
             continue;
         const std::string candidate =
             folder.empty() ? entry : (folder == "/" ? "/" + entry : folder + "/" + entry);

@@ -2,6 +2,7 @@
 #include "tools/kxtool/CommandLine.h"
 #include "tools/kxtool/ToolSupport.h"
 
+#include "core/CaseFold.h"
 #include "core/ShelfList.h"
 #include "core/WorkRecord.h"
 #include "storage/LibraryFiles.h"
@@ -46,14 +47,6 @@ bool checkFile(const std::string& path, katalox::CollectionKind kind, katalox::F
         return false;
     }
     return sound && problems.size() == before;
-}
-
-// Call numbers and codes compare as the program compares them: a-z folded.
-std::string folded(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 0x20);
-    return text;
 }
 
 std::string entryLabel(std::size_t i) {
@@ -108,18 +101,18 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
             ShelfRecord r;
             unpackShelf(shelfEntries[i], r);
             std::string name = r.Name, code = r.Kurzbezeichnung;
-            if (const auto [it, fresh] = nameIndex.emplace(folded(name), i); !fresh)
+            if (const auto [it, fresh] = nameIndex.emplace(foldedCase(name), i); !fresh)
                 problems.push_back(shelvesPath + ": " + entryLabel(i) + ": name \"" +
                                    printable1252(name) + "\" also used by " +
                                    entryLabel(it->second));
-            if (const auto taken = byCode.find(folded(code)); taken != byCode.end()) {
+            if (const auto taken = byCode.find(foldedCase(code)); taken != byCode.end()) {
                 problems.push_back(shelvesPath + ": " + entryLabel(i) + ": code \"" +
                                    printable1252(code) + "\" also used by " +
                                    entryLabel(taken->second.entry));
                 continue;
             }
             const auto last = parseNumber(r.LetzteNummer, 0, 9999999);
-            byCode[folded(code)] = Shelf{name, last ? static_cast<long>(*last) : -1, 0, {}, i};
+            byCode[foldedCase(code)] = Shelf{name, last ? static_cast<long>(*last) : -1, 0, {}, i};
         }
 
         std::map<std::string, std::size_t> signaturen;
@@ -134,11 +127,11 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
                                    "\" is not a shelf code, \"-\" and a number from 1 to 32767");
                 continue;
             }
-            const auto [it, fresh] = signaturen.emplace(folded(sig), i);
+            const auto [it, fresh] = signaturen.emplace(foldedCase(sig), i);
             if (!fresh)
                 problems.push_back(where + "call number " + printable1252(sig) + " also in " +
                                    entryLabel(it->second));
-            const auto shelf = byCode.find(folded(code));
+            const auto shelf = byCode.find(foldedCase(code));
             if (shelf == byCode.end()) {
                 problems.push_back(where + "no shelf has the code " + printable1252(code) + " of " +
                                    printable1252(sig));

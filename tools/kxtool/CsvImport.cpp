@@ -3,6 +3,7 @@
 #include "tools/kxtool/Windows1252Text.h"
 #include "tools/kxtool/WorkIntake.h"
 
+#include "core/CaseFold.h"
 #include "core/InputRules.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
@@ -119,9 +120,9 @@ bool matchHeader(const CsvTable::Record& row, const std::vector<std::string>& kn
         if (name.empty())
             name = "column " + std::to_string(c + 1);
         header.push_back(name);
-        const std::string key = folded(withoutBlanksAround(raw));
+        const std::string key = foldedCase(withoutBlanksAround(raw));
         std::size_t k = 0;
-        while (k < known.size() && folded(known[k]) != key)
+        while (k < known.size() && foldedCase(known[k]) != key)
             ++k;
         if (k == known.size()) {
             report(row.line, name, "unknown column; the columns are " + list);
@@ -152,7 +153,7 @@ bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList&
     const std::vector<std::string> known(kShelfColumns.begin(), kShelfColumns.end());
     bool looksLikeWorks = false;
     for (const CsvTable::Field& f : head.fields)
-        looksLikeWorks |= folded(withoutBlanksAround(f.text)) == "AUTOREN";
+        looksLikeWorks |= foldedCase(withoutBlanksAround(f.text)) == "AUTOREN";
     if (looksLikeWorks) {
         error(head.line, "",
               "a table of works: a new library starts with its shelves (Name, Kurzbezeichnung, "
@@ -200,7 +201,8 @@ bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList&
             } else if (!hasLetterOrDigit(*name)) {
                 error(cell(0).line, nameColumn, "a shelf name needs a letter or digit");
                 ok = false;
-            } else if (const auto [it, fresh] = names.emplace(folded(*name), row.line); !fresh) {
+            } else if (const auto [it, fresh] = names.emplace(foldedCase(*name), row.line);
+                       !fresh) {
                 error(cell(0).line, nameColumn,
                       "the shelf " + quoted(*name) + " is on line " + std::to_string(it->second) +
                           " already");
@@ -220,7 +222,8 @@ bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList&
             if (!letters) {
                 error(cell(1).line, codeColumn, quoted(*code) + " is not a code of two letters");
                 code.reset();
-            } else if (const auto [it, fresh] = codes.emplace(folded(*code), row.line); !fresh) {
+            } else if (const auto [it, fresh] = codes.emplace(foldedCase(*code), row.line);
+                       !fresh) {
                 error(cell(1).line, codeColumn,
                       "the code " + quoted(*code) + " is on line " + std::to_string(it->second) +
                           " already");

@@ -2,6 +2,7 @@
 
 #include "tools/kxtool/Windows1252Text.h"
 
+#include "core/CaseFold.h"
 #include "core/Signatur.h"
 #include "core/TextCompare.h"
 #include "core/Windows1252Table.h"
@@ -13,14 +14,6 @@
 namespace kxtool {
 
 using namespace katalox;
-
-std::string folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 0x20);
-    return out;
-}
 
 std::string quoted(std::string_view cp1252) {
     return "\"" + printable1252(cp1252) + "\"";
@@ -101,7 +94,7 @@ WorkIntake::WorkIntake(ShelfList& shelves, const Catalogue* existing, Options op
         ShelfRecord r;
         for (const std::string_view entry : *list) {
             unpackShelf(entry, r);
-            m_shelfByName.emplace(folded(r.Name), r.Name);
+            m_shelfByName.emplace(foldedCase(r.Name), r.Name);
             m_shelfByCode.emplace(r.Kurzbezeichnung, r.Name);
         }
     }
@@ -185,7 +178,7 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
     // The shelf named, if any.
     std::optional<std::string> shelfName;
     if (texts.shelf && !texts.shelf->empty()) {
-        const auto it = m_shelfByName.find(folded(*texts.shelf));
+        const auto it = m_shelfByName.find(foldedCase(*texts.shelf));
         if (it == m_shelfByName.end())
             refuse(kShelf, "the library has no shelf " + quoted(*texts.shelf));
         else
@@ -213,7 +206,7 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
                                   " but on " + quoted(shelf->second));
         } else if (m_existing && !m_existing->worksWithSignatur(formed).empty()) {
             refuse(kSignatur, quoted(formed) + " is in use already in the library");
-        } else if (const auto [it, fresh] = m_inUse.emplace(folded(formed), origin); !fresh) {
+        } else if (const auto [it, fresh] = m_inUse.emplace(foldedCase(formed), origin); !fresh) {
             refuse(kSignatur, quoted(formed) + " is in use already" + m_options.originText +
                                   std::to_string(it->second));
         } else {
@@ -235,7 +228,7 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
                const std::optional<std::string> given =
                    assignSignatur(work, *shelfName, m_shelves)) {
         oldNumber.emplace(*shelfName, last);
-        taken = folded(*given);
+        taken = foldedCase(*given);
         m_inUse.emplace(taken, origin);
     } else {
         refuse(kShelf, "the shelf " + quoted(*shelfName) +

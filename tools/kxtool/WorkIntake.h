@@ -80,8 +80,6 @@ private:
 };
 
 // Shared by the imports' own checks and messages.
-// a-z folded, as the program compares names, codes and call numbers.
-std::string folded(std::string_view text);
 // The Windows-1252 text in quotes, as UTF-8.
 std::string quoted(std::string_view cp1252);
 std::string_view withoutBlanksAround(std::string_view text);
