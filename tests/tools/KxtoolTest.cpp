@@ -103,6 +103,35 @@ TEST_F(KxtoolTest, GenIsDeterministicAndValid) {
     EXPECT_TRUE(severalAuthors);
 }
 
+// The same seed gives the same library whichever compiler built kxtool: the
+// random draws are taken in an order the program fixes (clang and gcc take
+// the operands of one expression in different orders).
+TEST_F(KxtoolTest, GenGivesTheSameLibraryWhicheverCompilerBuiltIt) {
+    ASSERT_EQ(kx({"gen", "3", path("s.kxb"), "--seed", "3", "--shelves", "1"}).code, 0);
+    CollectionImage image;
+    const std::string bytes = readBytes(m_dir / "s.kxb");
+    ASSERT_TRUE(readCollection(bytes, CollectionKind::Works, image));
+    std::vector<std::string> works;
+    for (std::string_view e : image.entries) {
+        WorkRecord r;
+        unpackWork(e, r);
+        works.push_back(std::string(fieldText(r, WorkField::Signatur)) + " " +
+                        std::string(fieldText(r, WorkField::Autoren)) + ": " +
+                        std::string(fieldText(r, WorkField::Titel)));
+    }
+    // Windows-1252: \xC4 \xD6 \xDC \xE4 \xF6 \xFC \xDF are Ä Ö Ü ä ö ü ß.
+    EXPECT_EQ(works, (std::vector<std::string>{
+                         "RO-3 Elke Kr\xFCger, Sm\xE4la D\xFCrr, \xD6mer Kr\xFCger: "
+                         "Einf\xFChrung in die Gr\xE4"
+                         "ber Thrakiens",
+                         "RO-2 Klaus Hoffmann, Ute Sauerbruch, J\xF6rg Grossmann: "
+                         "Einf\xFChrung in die K\xFC"
+                         "chenkr\xE4uter",
+                         "RO-1 Wolfgang Weiss: Die Kunst der Fl\xF6\xDF"
+                         "erei",
+                     }));
+}
+
 TEST_F(KxtoolTest, GenOfNoWorksWritesEmptyCollections) {
     const Result r = kx({"gen", "0", path("LEER.KXB"), "--shelves", "0"});
     ASSERT_EQ(r.code, 0) << r.err;

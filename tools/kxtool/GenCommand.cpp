@@ -190,7 +190,11 @@ std::string fillTo(std::string text, std::size_t length, Random& rnd) {
 std::string names(Random& rnd, int count, std::size_t width) {
     std::string out;
     for (int i = 0; i < count; ++i) {
-        std::string name = std::string(rnd.pick(kFirstNames)) + " " + rnd.pick(kLastNames);
+        // One draw per statement: in one expression the compiler would choose
+        // their order, and the same seed would give other names with another
+        // compiler. The last name is drawn first, as in the libraries made so far.
+        const char* last = rnd.pick(kLastNames);
+        std::string name = std::string(rnd.pick(kFirstNames)) + " " + last;
         if (out.size() + 2 + name.size() > width)
             break;
         if (!out.empty())
@@ -215,7 +219,8 @@ katalox::WorkRecord makeWork(Random& rnd, int index) {
     const std::size_t nameWidth = mostCharacters(WorkField::Autoren);
     set(WorkField::Autoren, full ? fillTo(names(rnd, 3, nameWidth), nameWidth, rnd)
                                  : names(rnd, 1 + rnd.below(3), nameWidth));
-    std::string titel = std::string(rnd.pick(kTitleStarts)) + " " + rnd.pick(kTitleEnds);
+    const char* titleEnd = rnd.pick(kTitleEnds); // drawn first, as in names()
+    std::string titel = std::string(rnd.pick(kTitleStarts)) + " " + titleEnd;
     set(WorkField::Titel, full ? fillTo(titel, mostCharacters(WorkField::Titel), rnd) : titel);
     set(WorkField::Jahr, number(rnd, 1700, 2024));
     set(WorkField::Ort,
