@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct ParseCase {
     Args operands = {};
     std::map<std::string, std::string> values = {}; // the options given, with their values
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const ParseCase kParseCases[] = {
     {"operand alone", {"a"}, "", CommandLine::Request::Run, {"a"}},

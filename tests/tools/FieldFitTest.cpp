@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using katalox::WorkField;
 using kxtool::fitToField;
 
@@ -17,6 +19,11 @@ struct FitCase {
     const char* out;  // UTF-8
     const char* said; // a change the warning names; "" when nothing is changed
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const FitCase kFitCases[] = {
     {"PlainAsciiStays", WorkField::Autoren, "Thomas Mann", "Thomas Mann", ""},
