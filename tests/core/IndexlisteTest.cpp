@@ -1,4 +1,5 @@
 #include "core/Indexliste.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,47 +7,30 @@
 #include <vector>
 
 using namespace katalox;
+using katalox::testing::WorkTable;
 
 namespace {
 
 // Texts are Windows-1252: \xC4 is Ä, \xE4 ä, \xFC (\374) ü.
-struct FixtureWork {
-    const char* autoren;
-    const char* titel;
-    const char* verlag;
-    const char* herausgeber;
-    const char* schlagworte;
-    const char* signatur;
-};
-
 // Catalogue order: " , Huber"; "faust"; "GOETHE"; "Goethe, Schiller"; "Rilke"; "Schiller".
-constexpr FixtureWork kWorks[] = {
-    {"Goethe, Schiller", "Briefwechsel", "Cotta", "", "Klassik", "RO-1"},
-    {"GOETHE", "Faust", "cotta", "", "\xE4rzte, Zola, apfel, Birne", "RO-2"},
-    {"Schiller", "Faust", "", "", "", "RO-3"},
-    {" , Huber", "faust", "", "M\xFCller , Schiller-Gesellschaft", "", "LY-1"},
-    {"Rilke", "Neue Gedichte", "Insel", " M\xFCller ", ", Lyrik ,,Balladen", "LY-2"},
-    {"Meier", "Alpen", "", "", "\xC4rzte", "SA-1"},
-};
+const WorkTable kWorks = {
+    {WorkField::Autoren, WorkField::Titel, WorkField::Verlag, WorkField::Herausgeber,
+     WorkField::Schlagworte, WorkField::Signatur},
+    {
+        {"Goethe, Schiller", "Briefwechsel", "Cotta", "", "Klassik", "RO-1"},
+        {"GOETHE", "Faust", "cotta", "", "\xE4rzte, Zola, apfel, Birne", "RO-2"},
+        {"Schiller", "Faust", "", "", "", "RO-3"},
+        {" , Huber", "faust", "", "M\xFCller , Schiller-Gesellschaft", "", "LY-1"},
+        {"Rilke", "Neue Gedichte", "Insel", " M\xFCller ", ", Lyrik ,,Balladen", "LY-2"},
+        {"Meier", "Alpen", "", "", "\xC4rzte", "SA-1"},
+    }};
 
-void fillLibrary(Library& lib) {
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", "3")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Alte Sachb\374cher", "SA", "1")), Status::Ok);
-    for (const FixtureWork& w : kWorks) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, w.autoren);
-        setField(r, WorkField::Titel, w.titel);
-        setField(r, WorkField::Verlag, w.verlag);
-        setField(r, WorkField::Herausgeber, w.herausgeber);
-        setField(r, WorkField::Schlagworte, w.schlagworte);
-        setField(r, WorkField::Signatur, w.signatur);
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
+::testing::AssertionResult fillLibrary(Library& lib) {
+    return katalox::testing::fillLibrary(lib,
+                                         {makeShelf("Romane", "RO", "3"),
+                                          makeShelf("Lyrik", "LY", "2"),
+                                          makeShelf("Alte Sachb\374cher", "SA", "1")},
+                                         kWorks);
 }
 
 std::vector<std::string> entries(const Indexliste& list) {
@@ -60,7 +44,7 @@ struct ListCase {
 
 TEST(Indexliste, FillsEachKindWithDistinctEntriesInOrder) {
     Library lib;
-    fillLibrary(lib);
+    ASSERT_TRUE(fillLibrary(lib));
     const ListCase cases[] = {
         // GOETHE comes first in the catalogue and hides Goethe; the empty first
         // element of " , Huber" adds nothing.

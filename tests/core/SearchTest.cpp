@@ -1,4 +1,5 @@
 #include "core/Search.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 using namespace katalox;
+using katalox::testing::WorkTable;
 
 namespace {
 
@@ -17,53 +19,33 @@ std::vector<std::string> linesOf(const Suchergebnis& result) {
     return lines;
 }
 
-struct FixtureWork {
-    const char* autoren;
-    const char* titel;
-    const char* jahr;
-    const char* verlag;
-    const char* herausgeber;
-    const char* schlagworte;
-    const char* band;
-    const char* signatur;
-};
-
 // Texts are Windows-1252: \xC4 is Ä, \xE4 ä, \xF6 (\366) ö, \xFC (\374) ü. The comment gives
 // each work's catalogue position.
-constexpr FixtureWork kWorks[] = {
-    {"Goethe,  Schiller", "Briefwechsel", "1799", "Cotta", "", "Klassik, Briefe", "", "RO-1"}, // 3
-    {"Goethe", "Faust. Eine Trag\366die", "1808", "Cotta", "", "Drama", "", "RO-2"},           // 1
-    {"Mann, Thomas", "Der Zauberberg", "1924", "Fischer", "", "\xC4rzte, Roman", "", "RO-3"},  // 6
-    {"Mann, Thomas", "Buddenbrooks", "1901", "Fischer", "", "", "1", "RO-4"},                  // 4
-    {"Mann, Thomas", "Buddenbrooks", "1901", "Fischer", "", "", "2", "RO-5"},                  // 5
-    {"Meier , Huber", "Alpen", "1990", "Alpenverlag", "Schiller-Gesellschaft, M\xFCller", "", "",
-     "SA-1"},                                                                               // 7
-    {" , Huber", "Alpen", "1990", "Alpenverlag", "", "", "", "SA-2"},                       // 0
-    {"Rilke", "Neue Gedichte", "1907", "", "M\xFCller ", ", Lyrik ,,Balladen", "", "LY-1"}, // 8
-    {"GOETHE", "West-\xF6stlicher Divan", "1819", "Cotta", "", "\xE4rzte, Zola, apfel, Birne", "",
-     "LY-2"}, // 2
-};
+const WorkTable kWorks = {
+    {WorkField::Autoren, WorkField::Titel, WorkField::Jahr, WorkField::Verlag,
+     WorkField::Herausgeber, WorkField::Schlagworte, WorkField::Band, WorkField::Signatur},
+    {
+        {"Goethe,  Schiller", "Briefwechsel", "1799", "Cotta", "", "Klassik, Briefe", "",
+         "RO-1"},                                                                        // 3
+        {"Goethe", "Faust. Eine Trag\366die", "1808", "Cotta", "", "Drama", "", "RO-2"}, // 1
+        {"Mann, Thomas", "Der Zauberberg", "1924", "Fischer", "", "\xC4rzte, Roman", "",
+         "RO-3"},                                                                 // 6
+        {"Mann, Thomas", "Buddenbrooks", "1901", "Fischer", "", "", "1", "RO-4"}, // 4
+        {"Mann, Thomas", "Buddenbrooks", "1901", "Fischer", "", "", "2", "RO-5"}, // 5
+        {"Meier , Huber", "Alpen", "1990", "Alpenverlag", "Schiller-Gesellschaft, M\xFCller", "",
+         "", "SA-1"},                                                                           // 7
+        {" , Huber", "Alpen", "1990", "Alpenverlag", "", "", "", "SA-2"},                       // 0
+        {"Rilke", "Neue Gedichte", "1907", "", "M\xFCller ", ", Lyrik ,,Balladen", "", "LY-1"}, // 8
+        {"GOETHE", "West-\xF6stlicher Divan", "1819", "Cotta", "", "\xE4rzte, Zola, apfel, Birne",
+         "", "LY-2"}, // 2
+    }};
 
-void fillLibrary(Library& lib) {
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", "5")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "2")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Sachbuch", "SA", "2")), Status::Ok);
-    for (const FixtureWork& w : kWorks) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, w.autoren);
-        setField(r, WorkField::Titel, w.titel);
-        setField(r, WorkField::Jahr, w.jahr);
-        setField(r, WorkField::Verlag, w.verlag);
-        setField(r, WorkField::Herausgeber, w.herausgeber);
-        setField(r, WorkField::Schlagworte, w.schlagworte);
-        setField(r, WorkField::Band, w.band);
-        setField(r, WorkField::Signatur, w.signatur);
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
+::testing::AssertionResult fillLibrary(Library& lib) {
+    return katalox::testing::fillLibrary(lib,
+                                         {makeShelf("Romane", "RO", "5"),
+                                          makeShelf("Lyrik", "LY", "2"),
+                                          makeShelf("Sachbuch", "SA", "2")},
+                                         kWorks);
 }
 
 struct SearchCase {
@@ -151,7 +133,7 @@ class SearchTable : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchTable, FindsTheExpectedWorksInLineOrder) {
     Library lib;
-    fillLibrary(lib);
+    ASSERT_TRUE(fillLibrary(lib));
     Suchergebnis result;
     searchCatalogue(lib, criteriaOf(GetParam()), result);
     const std::vector<int> found(result.werkpositionen().begin(), result.werkpositionen().end());
@@ -170,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchTable, ::testing::ValuesIn(kSearchCases),
 
 TEST(Search, ResultLinesTakeTheFirstNonEmptyAuthorAndKeepEqualLines) {
     Library lib;
-    fillLibrary(lib);
+    ASSERT_TRUE(fillLibrary(lib));
     Suchergebnis result;
     Suchattribute none;
     none.clear();
@@ -211,7 +193,7 @@ TEST(Search, EmptyOrMissingCatalogueGivesEmptyResult) {
 
 TEST(Search, MatchesWorkAppliesEveryGivenCriterion) {
     Library lib;
-    fillLibrary(lib);
+    ASSERT_TRUE(fillLibrary(lib));
     WorkRecord zauberberg;
     lib.catalogue.readWorkAt(6, zauberberg);
     Suchattribute s;

@@ -17,6 +17,7 @@
 #include "platform/PictureButton.h"
 
 #include "tests/support/DesktopTheme.h"
+#include "tests/support/FilledLibrary.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
 #include "tests/support/StandardFaces.h"
@@ -32,6 +33,8 @@
 #include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace katalox;
 using namespace katalox::testing;
@@ -157,52 +160,38 @@ void everyDialogOfTheShelfAndGoToCommands() {
 
 void everyDialogOfSearchAndLists() {
     Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Zeitschriften", "ZS")), Status::Ok);
-    struct W {
-        const char *autoren, *titel, *jahr, *verlag, *ort, *schlagworte, *shelf;
-    } const works[] = {
-        {"Fontane", "Effi Briest", "1895", "S. Fischer", "Berlin", "Roman, Ehe", "Romane"},
-        {"Mann, Thomas", "Der Zauberberg", "1924", "S. Fischer", "Berlin", "Roman, Davos",
-         "Romane"},
-        {"Mann, Thomas", "Buddenbrooks. Verfall einer Familie", "1901", "S. Fischer", "Berlin",
-         "Roman, L\xFC"
-         "beck",
-         "Romane"},
-        {"Heine", "Buch der Lieder", "1827", "Hoffmann und Campe", "Hamburg", "Lyrik", "Lyrik"},
-        {"M\xF6rike", "Gedichte", "1838", "Cotta", "Stuttgart",
-         "Lyrik, Schw\xE4"
-         "bische Schule",
-         "Lyrik"},
-        {"Droste-H\xFClshoff", "Die Judenbuche", "1842", "Cotta", "Stuttgart", "Novelle", "Romane"},
-        {"Goethe, Schiller",
-         "Briefwechsel zwischen Schiller und Goethe in den Jahren 1794 bis 1805", "1828", "Cotta",
-         "Stuttgart", "Briefe, Weimarer Klassik", "Romane"},
-    };
-    WorkRecord shown{};
-    for (const W& w : works) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, w.autoren);
-        setField(r, WorkField::Titel, w.titel);
-        setField(r, WorkField::Jahr, w.jahr);
-        setField(r, WorkField::Verlag, w.verlag);
-        setField(r, WorkField::Ort, w.ort);
-        setField(r, WorkField::Schlagworte, w.schlagworte);
-        setField(r, WorkField::Auflage, "3");
-        setField(r, WorkField::Seiten, "412");
-        setField(r, WorkField::Bemerkung,
-                 "Aus dem Nachlass.\r\nLeinen, leicht besto\xDF"
-                 "en.");
-        EXPECT_TRUE(assignSignatur(r, w.shelf, lib.shelves).has_value());
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-        if (std::string_view(w.titel) == "Der Zauberberg")
-            shown = r;
-    }
+    const WorkTable works = {
+        {WorkField::Autoren, WorkField::Titel, WorkField::Jahr, WorkField::Verlag, WorkField::Ort,
+         WorkField::Schlagworte, WorkColumn::shelf()},
+        {
+            {"Fontane", "Effi Briest", "1895", "S. Fischer", "Berlin", "Roman, Ehe", "Romane"},
+            {"Mann, Thomas", "Der Zauberberg", "1924", "S. Fischer", "Berlin", "Roman, Davos",
+             "Romane"},
+            {"Mann, Thomas", "Buddenbrooks. Verfall einer Familie", "1901", "S. Fischer", "Berlin",
+             "Roman, L\xFC"
+             "beck",
+             "Romane"},
+            {"Heine", "Buch der Lieder", "1827", "Hoffmann und Campe", "Hamburg", "Lyrik", "Lyrik"},
+            {"M\xF6rike", "Gedichte", "1838", "Cotta", "Stuttgart",
+             "Lyrik, Schw\xE4"
+             "bische Schule",
+             "Lyrik"},
+            {"Droste-H\xFClshoff", "Die Judenbuche", "1842", "Cotta", "Stuttgart", "Novelle",
+             "Romane"},
+            {"Goethe, Schiller",
+             "Briefwechsel zwischen Schiller und Goethe in den Jahren 1794 bis 1805", "1828",
+             "Cotta", "Stuttgart", "Briefe, Weimarer Klassik", "Romane"},
+        },
+        {{WorkField::Auflage, "3"},
+         {WorkField::Seiten, "412"},
+         {WorkField::Bemerkung, "Aus dem Nachlass.\r\nLeinen, leicht besto\xDF"
+                                "en."}}};
+    std::vector<WorkRecord> records;
+    ASSERT_TRUE(fillLibrary(
+        lib,
+        {makeShelf("Romane", "RO"), makeShelf("Lyrik", "LY"), makeShelf("Zeitschriften", "ZS")},
+        works, Entry::AsNewWorks, &records));
+    const WorkRecord& shown = records[1]; // Der Zauberberg
     SortedTextCollection names;
     lib.shelves.fillShelfNames(names);
     Suchattribute none;

@@ -3,6 +3,7 @@
 #include "mainwindow/TextResources.h"
 #include "platform/PrinterObject.h"
 #include "tests/mainwindow/FakeHost.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,9 @@ struct CommandTableTest : ::testing::Test {
     CommandDispatcher dispatcher{host, noPrinter};
 
     void SetUp() override {
-        host.lib.catalogue.newCatalogue();
-        host.lib.shelves.newShelfList();
-        ASSERT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "3")), Status::Ok);
-        int n = 0;
-        for (const char* autor : {"Alpha", "Beta", "Gamma"}) {
-            WorkRecord w;
-            w.clear();
-            setField(w, WorkField::Autoren, autor);
-            setField(w, WorkField::Signatur, "RO-" + std::to_string(++n));
-            host.lib.catalogue.markNewWork();
-            ASSERT_EQ(host.lib.catalogue.storeWork(w), Status::Ok);
-        }
+        ASSERT_TRUE(fillLibrary(host.lib, {makeShelf("Romane", "RO", "3")},
+                                {{WorkField::Autoren, WorkField::Signatur},
+                                 {{"Alpha", "RO-1"}, {"Beta", "RO-2"}, {"Gamma", "RO-3"}}}));
     }
     std::string currentAutor() const {
         return std::string(fieldText(host.currentRecord, WorkField::Autoren));

@@ -2,9 +2,8 @@
 
 // Libraries for the main window tests, built by the core.
 
-#include "core/ShelfList.h"
-#include "core/Signatur.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +25,14 @@ struct TestWork {
 inline void giveLibrary(MainWindow& w,
                         const std::vector<std::pair<std::string, std::string>>& shelves,
                         const std::vector<TestWork>& works) {
-    Library& lib = w.library();
-    lib.shelves.newShelfList();
+    std::vector<ShelfRecord> shelfRecords;
     for (const auto& [name, code] : shelves)
-        EXPECT_EQ(lib.shelves.insertShelf(makeShelf(name, code)), Status::Ok);
+        shelfRecords.push_back(makeShelf(name, code));
+    WorkTable table{{WorkField::Autoren, WorkField::Titel, WorkColumn::shelf(), WorkField::Jahr}};
+    for (const TestWork& t : works)
+        table.rows.push_back({t.autoren, t.titel, t.shelf, t.jahr});
     // As read from a file: no work is current.
-    auto collection = std::make_unique<PackedCollection>();
-    for (const TestWork& t : works) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, t.autoren);
-        setField(r, WorkField::Titel, t.titel);
-        setField(r, WorkField::Jahr, t.jahr);
-        EXPECT_TRUE(assignSignatur(r, t.shelf, lib.shelves).has_value());
-        collection->insert(packWork(r));
-    }
-    lib.catalogue.adopt(std::move(collection));
+    EXPECT_TRUE(fillLibrary(w.library(), shelfRecords, table, Entry::AsRead));
     w.shelfChoice().names = std::make_shared<SortedTextCollection>();
     w.setFileNames(QStringLiteral("/daten/kunst.kxb"), QStringLiteral("/daten/KUNST.KXR"));
     w.currentWork().clear();

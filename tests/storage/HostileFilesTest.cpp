@@ -28,30 +28,14 @@ namespace fs = std::filesystem;
 using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
 using katalox::testing::makeLibrary;
+using katalox::testing::OpenedPair;
+using katalox::testing::openPair;
 using katalox::testing::PairBytes;
 using katalox::testing::readBytes;
 using katalox::testing::waitExit;
 using katalox::testing::writeBytes;
 
 namespace {
-
-struct Opened {
-    std::optional<PairBytes> pair;
-    std::string problem;
-};
-
-Opened openPair(const std::string& works, FileSystem& files) {
-    PairSnapshot snapshot(files, works);
-    FileBytes w, s;
-    Opened result;
-    result.problem = snapshot.problem();
-    if (snapshot.readFile(works, maxFileSize(CollectionKind::Works), w) ==
-            FileSystem::ReadResult::Ok &&
-        snapshot.readFile(snapshot.shelvesPath(), maxFileSize(CollectionKind::Shelves), s) ==
-            FileSystem::ReadResult::Ok)
-        result.pair = PairBytes{std::string(w.view()), std::string(s.view())};
-    return result;
-}
 
 // Runs `body` in a child process as another user (nobody, where we are root)
 // and gives its result: what another user's program would see.
@@ -107,7 +91,7 @@ TEST_F(HostileFiles, AJournalActsOnlyOnItsOwnLibrary) {
         const auto libBefore = folderNames(m_lib);
         const auto otherBefore = folderNames(m_other);
 
-        const Opened opened = openPair(works(), m_fs);
+        const OpenedPair opened = openPair(works(), m_fs);
         EXPECT_EQ(readBytes(victim), "keep me\n");
         EXPECT_EQ(folderNames(m_other), otherBefore);
         if (c.refused) {
@@ -170,7 +154,7 @@ TEST_F(HostileFiles, AJournalMovedBesideAnotherLibraryIsNotObeyed) {
         if (name != "LIB.KXB-lock")
             fs::rename(m_lib / name, there / (name == "LIB.KXB-journal" ? "B.KXB-journal" : name));
     const auto before = folderNames(there);
-    const Opened opened = openPair((there / "B.KXB").string(), m_fs);
+    const OpenedPair opened = openPair((there / "B.KXB").string(), m_fs);
     EXPECT_FALSE(opened.pair.has_value());
     EXPECT_NE(opened.problem.find("B.KXB-journal"), std::string::npos) << opened.problem;
     EXPECT_EQ(folderNames(there), before) << "nothing of the first library is recreated";
@@ -204,7 +188,7 @@ TEST_F(HostileFiles, AJournalWrittenThroughALinkedRelativePathRecoversFromAnywhe
             _exit(saveLibraryFiles(newLib, relWorks, relShelves, crashing).ok ? 0 : 1);
         }
         ASSERT_EQ(waitExit(child), FaultyFileSystem::kCrashExit);
-        const Opened opened = openPair(absWorks, m_fs);
+        const OpenedPair opened = openPair(absWorks, m_fs);
         ASSERT_EQ(opened.problem, "");
         ASSERT_TRUE(opened.pair.has_value());
         if (*opened.pair == fresh)
@@ -333,7 +317,7 @@ TEST_F(HostileFiles, ACutShortJournalInAReadOnlyFolderIsReadAsItIs) {
     ASSERT_EQ(chmod(m_lib.c_str(), 0555), 0);
     EXPECT_EQ(asOtherUser([&] {
                   PosixFileSystem own;
-                  const Opened opened = openPair(works(), own);
+                  const OpenedPair opened = openPair(works(), own);
                   return opened.pair && !opened.pair->works.empty() && opened.problem.empty() ? 0
                                                                                               : 11;
               }),

@@ -33,21 +33,11 @@ namespace {
 using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
 using katalox::testing::makeLibrary;
+using katalox::testing::openPair;
 using katalox::testing::PairBytes;
 using katalox::testing::readBytes;
 using katalox::testing::waitExit;
 using katalox::testing::writeBytes;
-
-// What an opener reads: both files through the snapshot.
-std::optional<PairBytes> openPair(const std::string& works, FileSystem& files) {
-    PairSnapshot pair(files, works);
-    FileBytes w, s;
-    if (pair.readFile(works, maxFileSize(CollectionKind::Works), w) != FileSystem::ReadResult::Ok ||
-        pair.readFile(pair.shelvesPath(), maxFileSize(CollectionKind::Shelves), s) !=
-            FileSystem::ReadResult::Ok)
-        return std::nullopt;
-    return PairBytes{std::string(w.view()), std::string(s.view())};
-}
 
 // A process id that no process has: a child that has ended and been reaped.
 long deadPid() {
@@ -109,7 +99,7 @@ TEST_F(LibraryPair, ACrashAtAnyStepLeavesTheOldOrTheNewPair) {
             const int code = waitExit(child);
             ASSERT_EQ(code, n <= steps ? FaultyFileSystem::kCrashExit : 0);
 
-            const std::optional<PairBytes> opened = openPair(works, m_fs);
+            const std::optional<PairBytes> opened = openPair(works, m_fs).pair;
             if (opened && *opened == newPair) {
                 ++sawNew;
             } else if (overOld) {
@@ -151,23 +141,23 @@ TEST(LibraryPairMemory, AnOpenerWithoutTheLockReadsTheOldPairThroughTheJournal) 
                             "/d/a.kxb-journal"));
     const auto before = mem.paths();
     mem.setLocksImpossible(true);
-    EXPECT_EQ(openPair("/d/a.kxb", mem), oldPair);
+    EXPECT_EQ(openPair("/d/a.kxb", mem).pair, oldPair);
     EXPECT_EQ(mem.paths(), before) << "nothing is changed without the lock";
 
     // The writer is alive: its lock is held. Still the old pair.
     mem.setLocksImpossible(false);
     mem.holdLock("/d/a.kxb-lock", "rechner\n77\n");
-    EXPECT_EQ(openPair("/d/a.kxb", mem), oldPair);
+    EXPECT_EQ(openPair("/d/a.kxb", mem).pair, oldPair);
     EXPECT_EQ(mem.paths(), before);
 
     // The writer has died: the next opener rolls the pair back.
     mem.releaseLock("/d/a.kxb-lock");
-    EXPECT_EQ(openPair("/d/a.kxb", mem), oldPair);
+    EXPECT_EQ(openPair("/d/a.kxb", mem).pair, oldPair);
     EXPECT_EQ(mem.paths(), (std::vector<std::string>{"/d/a.kxb", "/d/a.kxr"}));
 
     // Cut short: removed, the pair as it is.
     mem.setFile("/d/a.kxb-journal", "katalox journal 1\nfile 5 a.kxr\nold 3");
-    EXPECT_EQ(openPair("/d/a.kxb", mem), oldPair);
+    EXPECT_EQ(openPair("/d/a.kxb", mem).pair, oldPair);
     EXPECT_EQ(mem.paths(), (std::vector<std::string>{"/d/a.kxb", "/d/a.kxr"}));
 }
 
@@ -236,7 +226,7 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
     std::thread reader([&] {
         PosixFileSystem own;
         while (!done) {
-            if (!whole(openPair(works, own)))
+            if (!whole(openPair(works, own).pair))
                 ++mixed;
             ++reads;
         }
@@ -276,7 +266,7 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
     reader.join();
     EXPECT_GT(reads, 5);
     EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
-    EXPECT_TRUE(whole(openPair(works, m_fs)));
+    EXPECT_TRUE(whole(openPair(works, m_fs).pair));
     EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"race.kxb", "race.kxr"}));
 }
 
@@ -301,7 +291,7 @@ TEST_F(LibraryPair, AFifoOrAFolderInPlaceOfAFileIsRefusedAtOnce) {
             if (child == 0) {
                 alarm(10);
                 PosixFileSystem own;
-                const bool opened = openPair(path("odd.kxb"), own).has_value();
+                const bool opened = openPair(path("odd.kxb"), own).pair.has_value();
                 const LibraryFileRead one = readLibraryFile(
                     path(odd),
                     odd == std::string("odd.kxb") ? CollectionKind::Works : CollectionKind::Shelves,
@@ -388,7 +378,7 @@ TEST_F(LibraryPair, AReadOnlyFolderOpensWithoutALock) {
         const LibraryLock lock = LibraryLock::take(path("ro.kxb"), own);
         if (lock.state() != LibraryLock::State::Unavailable)
             _exit(1);
-        if (!openPair(path("ro.kxb"), own))
+        if (!openPair(path("ro.kxb"), own).pair)
             _exit(2);
         const LibrarySaveResult r =
             saveLibraryFiles(makeLibrary(1, 1, "x"), path("ro.kxb"), path("ro.kxr"), own);

@@ -2,13 +2,15 @@
 
 // Libraries and processes for the tests of the library pair (no Qt).
 
-#include "core/Library.h"
-#include "core/Signatur.h"
 #include "storage/CollectionFormat.h"
+#include "storage/PairSnapshot.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,21 +21,15 @@ namespace katalox::testing {
 // program's own path; `tag` makes the texts of one library differ from another's.
 inline Library makeLibrary(int works, int shelves, const std::string& tag) {
     Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
     const char* const codes[] = {"RO", "SB", "LY", "KA", "GE", "NW"};
+    std::vector<ShelfRecord> shelfRecords;
     for (int s = 0; s < shelves; ++s)
-        EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Regal " + tag + std::to_string(s), codes[s])),
-                  Status::Ok);
-    for (int i = 0; i < works; ++i) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, tag + " Autor " + std::to_string(i));
-        setField(r, WorkField::Titel, std::string(50, 'T'));
-        EXPECT_TRUE(assignSignatur(r, "Regal " + tag + std::to_string(i % shelves), lib.shelves));
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
+        shelfRecords.push_back(makeShelf("Regal " + tag + std::to_string(s), codes[s]));
+    WorkTable table{{WorkField::Autoren, WorkField::Titel, WorkColumn::shelf()}};
+    for (int i = 0; i < works; ++i)
+        table.rows.push_back({tag + " Autor " + std::to_string(i), std::string(50, 'T'),
+                              "Regal " + tag + std::to_string(i % shelves)});
+    EXPECT_TRUE(fillLibrary(lib, shelfRecords, table));
     return lib;
 }
 
@@ -45,6 +41,26 @@ struct PairBytes {
 
 inline PairBytes bytesOf(const Library& lib) {
     return {writeCollection(lib.catalogue.collection()), writeCollection(lib.shelves.collection())};
+}
+
+// What an opener reads: both files through the snapshot, and the problem
+// the snapshot reports.
+struct OpenedPair {
+    std::optional<PairBytes> pair;
+    std::string problem;
+};
+
+inline OpenedPair openPair(const std::string& works, FileSystem& files) {
+    PairSnapshot snapshot(files, works);
+    FileBytes w, s;
+    OpenedPair result;
+    result.problem = snapshot.problem();
+    if (snapshot.readFile(works, maxFileSize(CollectionKind::Works), w) ==
+            FileSystem::ReadResult::Ok &&
+        snapshot.readFile(snapshot.shelvesPath(), maxFileSize(CollectionKind::Shelves), s) ==
+            FileSystem::ReadResult::Ok)
+        result.pair = PairBytes{std::string(w.view()), std::string(s.view())};
+    return result;
 }
 
 // The exit code of a child, 128 + the signal when one ended it.
