@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace katalox;
@@ -44,8 +45,101 @@ namespace {
 // Added to the names of the pictures taken under a desktop theme.
 QString screenshotSuffix;
 
+// Pixels checked by hand on the pictures: a frame, field, chosen row or
+// default button where it belongs, in its colour. A desktop theme changes none.
+struct HandChecked {
+    const char* what;
+    QPoint at;
+    QRgb colour;
+};
+
+constexpr QRgb kGray = 0xC0C0C0, kWhite = 0xFFFFFF, kGroove = 0x808080, kFieldFrame = 0x898989,
+               kFocus = 0x000066, kChosen = 0x000080, kDot = 0x4B4B4B;
+
+const std::vector<HandChecked> kListPixels = {
+    {"first entry chosen", {400, 34}, kChosen},
+    {"second entry not chosen", {400, 50}, kWhite},
+    {"line above the buttons", {5, 321}, kGroove},
+    {"OK is the default button", {100, 344}, kFocus},
+};
+const std::vector<HandChecked> kMarkedOrAllPixels = {
+    {"first choice on", {62, 44}, kDot},
+    {"second choice off", {62, 76}, kWhite},
+    {"frame of the choices", {42, 60}, kGroove},
+    {"line above the buttons", {100, 135}, kGroove},
+    {"OK is the default button", {100, 158}, kFocus},
+};
+const std::map<QString, std::vector<HandChecked>> kPixels = {
+    {"REGAL_EINRICHTEN",
+     {{"Name has the focus", {146, 40}, kFocus},
+      {"inside the name field", {250, 40}, kWhite},
+      {"frame of the code field", {175, 79}, kFieldFrame},
+      {"line above the buttons", {160, 104}, kGroove},
+      {"OK is the default button", {70, 118}, kFocus}}},
+    {"REGAL_ABBAUEN",
+     {{"frame of the shelf list", {116, 35}, kFieldFrame},
+      {"frame of the fields", {10, 20}, 0x949494},
+      {"OK is the default button", {70, 86}, kFocus}}},
+    {"REGAL_UMBENENNEN",
+     {{"frame of the shelf list", {116, 35}, kFieldFrame},
+      {"inside the new name", {250, 70}, kWhite},
+      {"line above the buttons", {160, 104}, kGroove},
+      {"OK is the default button", {70, 118}, kFocus}}},
+    {"GEHEZU",
+     {{"call number has the focus", {150, 24}, kFocus},
+      {"inside the call number", {200, 30}, kWhite},
+      {"OK is the default button", {60, 86}, kFocus}}},
+    {"ABOUTBOX",
+     {{"title panel raised: top", {100, 10}, kWhite},
+      {"title panel raised: left", {10, 50}, kWhite},
+      {"title panel raised: bottom", {100, 100}, kGroove},
+      {"read-only text", {100, 220}, 0xBEBEBE},
+      {"OK is the default button", {240, 256}, kFocus}}},
+    {"SUCH_WAHL",
+     {{"1. Autor has the focus", {140, 34}, kFocus},
+      {"inside 1. Autor", {480, 34}, kWhite},
+      {"frame of Titelwort", {140, 100}, kFieldFrame},
+      {"frame of the upper group", {10, 100}, kGroove},
+      {"OK is the default button", {195, 330}, kFocus}}},
+    {"SUCH_ERGEBNIS",
+     {{"second line not chosen", {500, 72}, kWhite},
+      {"third line chosen", {500, 89}, kChosen},
+      {"fourth line not chosen", {500, 106}, kWhite},
+      {"Ansicht button raised", {170, 312}, 0x000000},
+      {"OK is the default button", {255, 341}, kFocus}}},
+    {"SUCH_ANSICHT",
+     {{"Autoren has the focus", {110, 24}, kFocus},
+      {"inside Autoren: read-only gray", {112, 24}, kGray},
+      {"frame of Titel", {110, 54}, kFieldFrame},
+      {"inside Titel: read-only gray", {400, 60}, kGray},
+      {"OK is the default button", {300, 378}, kFocus}}},
+    {"SUCH_DRUCK_WAHL", kMarkedOrAllPixels},
+    {"LISTEN_REGAL_WAHL", kMarkedOrAllPixels},
+    {"LISTEN_WAHL",
+     {{"Schlagworte chosen", {66, 114}, kDot},
+      {"Autoren not chosen", {66, 36}, kWhite},
+      {"frame of the choices", {42, 100}, kGroove},
+      {"line above the buttons", {100, 203}, kGroove},
+      {"OK is the default button", {100, 222}, kFocus}}},
+    {"LISTEN_LISTE_Autoren", kListPixels},
+    {"LISTEN_LISTE_Titel", kListPixels},
+    {"LISTEN_LISTE_Schlagworte", kListPixels},
+    {"LISTEN_LISTE_Regale", kListPixels},
+};
+
 QImage shoot(QWidget& dialog, const QString& name) {
-    return saveScreenshot(dialog, QStringLiteral(KATALOX_SCREENSHOT_DIR), name + screenshotSuffix);
+    const QImage image =
+        saveScreenshot(dialog, QStringLiteral(KATALOX_SCREENSHOT_DIR), name + screenshotSuffix);
+    const auto pixels = kPixels.find(name);
+    EXPECT_NE(pixels, kPixels.end()) << name.toStdString() << " has no hand-checked pixels";
+    if (pixels != kPixels.end()) {
+        for (const HandChecked& p : pixels->second)
+            EXPECT_EQ(QColor(image.pixel(p.at)).name().toStdString(),
+                      QColor(p.colour).name().toStdString())
+                << name.toStdString() << screenshotSuffix.toStdString() << ": " << p.what << " at "
+                << p.at.x() << "," << p.at.y();
+    }
+    return image;
 }
 
 // A dialog keeps the fixed size of its form and is drawn, not blank. It has

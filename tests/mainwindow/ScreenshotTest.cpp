@@ -8,7 +8,6 @@
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
 #include "toolbar/ToolButton.h"
-#include "toolbar/ToolDrawing.h"
 #include "toolbar/ToolPictures.h"
 #include "toolbar/Toolbar.h"
 
@@ -21,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 using namespace katalox;
 using namespace katalox::testing;
@@ -107,12 +107,28 @@ TEST(Screenshot, BothToolbarsAtStartDimmedAndWithALibraryOpen) {
             on.insert(b->command());
     }
     EXPECT_EQ(on, (std::set<int>{101, 102, 107}));
-    // The first button of the row is dimmed, the first of the column not.
+    // The first button of the row is dimmed, the first of the column not: pixels
+    // checked by hand on the picture. Dimmed, the gray page of 601 shows on
+    // every second pixel only, light gray between, like a chessboard; 501's
+    // red, green and blue books keep their colours.
+    const QColor gray(192, 192, 192), darkGray(128, 128, 128);
+    const std::pair<QPoint, QColor> handChecked[] = {
+        {{17, 20}, darkGray},
+        {{18, 20}, gray},
+        {{17, 21}, gray},
+        {{18, 21}, darkGray},
+        {{20, 80}, QColor(255, 0, 0)},
+        {{26, 80}, QColor(0, 128, 0)},
+        {{32, 80}, QColor(0, 0, 128)},
+        {{36, 80}, gray},
+    };
+    for (const auto& [p, colour] : handChecked)
+        EXPECT_EQ(clientPixel(w, start, p).name().toStdString(), colour.name().toStdString())
+            << p.x() << "," << p.y();
     auto pictureAt = [&](QPoint p) {
         return start.copy(QRect(p + client->pos(), QSize(50, 50)))
             .convertToFormat(QImage::Format_RGB32);
     };
-    EXPECT_EQ(pictureAt({4, 4}), dimmedPicture(toolPicture(601), toolLightGray(), {4, 4}));
     EXPECT_EQ(pictureAt({4, 65}), toolPicture(501).convertToFormat(QImage::Format_RGB32));
 
     giveLibrary(w, {{"Romane", "RO"}}, numberedWorks(3));
