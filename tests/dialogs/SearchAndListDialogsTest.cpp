@@ -13,6 +13,7 @@
 #include "platform/Windows1252.h"
 
 #include "core/Signatur.h"
+#include "tests/support/FilledLibrary.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedSeams.h"
 
@@ -39,27 +40,16 @@ namespace {
 // A small library of German works on two shelves.
 Library germanLibrary() {
     Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
-    const char* const works[][4] = {
-        {"Fontane", "Effi Briest", "1895", "Romane"},
-        {"Mann, Thomas", "Der Zauberberg", "1924", "Romane"},
-        {"Heine", "Buch der Lieder", "1827", "Lyrik"},
-        {"M\xF6rike", "Gedichte", "1838", "Lyrik"},
-    };
-    for (const auto& w : works) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, w[0]);
-        setField(r, WorkField::Titel, w[1]);
-        setField(r, WorkField::Jahr, w[2]);
-        setField(r, WorkField::Schlagworte, "Literatur, Klassik");
-        EXPECT_TRUE(assignSignatur(r, w[3], lib.shelves).has_value());
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
+    EXPECT_TRUE(
+        fillLibrary(lib, {makeShelf("Romane", "RO"), makeShelf("Lyrik", "LY")},
+                    {{WorkField::Autoren, WorkField::Titel, WorkField::Jahr, WorkColumn::shelf()},
+                     {
+                         {"Fontane", "Effi Briest", "1895", "Romane"},
+                         {"Mann, Thomas", "Der Zauberberg", "1924", "Romane"},
+                         {"Heine", "Buch der Lieder", "1827", "Lyrik"},
+                         {"M\xF6rike", "Gedichte", "1838", "Lyrik"},
+                     },
+                     {{WorkField::Schlagworte, "Literatur, Klassik"}}}));
     return lib;
 }
 
