@@ -212,11 +212,10 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
         } else {
             taken = it->first;
             setField(work, WorkField::Signatur, formed);
-            // Cannot fail: the name comes from the list itself.
-            const int last = m_shelves.takeShelfCode(shelf->second).number;
+            const int last = lastNumber(shelf->second);
             if (last < parts->number) {
                 oldNumber.emplace(shelf->second, last);
-                static_cast<void>(m_shelves.setShelfNumber(parts->number, shelf->second));
+                setLastNumber(shelf->second, parts->number);
             }
         }
     } else if (!shelfName) {
@@ -224,9 +223,10 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
             refuse(kShelf, "a work without a call number needs its shelf");
     } else if (refused && m_options.refusedTakeNothing) {
         // A refused work takes no number of its shelf.
-    } else if (const int last = m_shelves.takeShelfCode(*shelfName).number;
+    } else if (const int last = lastNumber(*shelfName);
                const std::optional<std::string> given =
                    assignSignatur(work, *shelfName, m_shelves)) {
+        m_lastNumbers.erase(*shelfName); // raised by the number given
         oldNumber.emplace(*shelfName, last);
         taken = foldedCase(*given);
         m_inUse.emplace(taken, origin);
@@ -246,10 +246,22 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
         if (!taken.empty())
             m_inUse.erase(taken);
         if (oldNumber)
-            static_cast<void>(m_shelves.setShelfNumber(oldNumber->second, oldNumber->first));
+            setLastNumber(oldNumber->first, oldNumber->second);
         --m_works;
     }
     return false;
+}
+
+int WorkIntake::lastNumber(const std::string& shelf) {
+    const auto [it, fresh] = m_lastNumbers.try_emplace(shelf, 0);
+    if (fresh) // cannot fail: the name comes from the list itself
+        it->second = m_shelves.takeShelfCode(shelf).number;
+    return it->second;
+}
+
+void WorkIntake::setLastNumber(const std::string& shelf, int number) {
+    static_cast<void>(m_shelves.setShelfNumber(number, shelf));
+    m_lastNumbers.erase(shelf); // read again from the list when next asked
 }
 
 int WorkIntake::store(Library& library, const ShelfList& shelves, const PackedCollection* existing,

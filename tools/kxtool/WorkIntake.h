@@ -67,6 +67,10 @@ public:
                      const katalox::PackedCollection* existing, Taken added);
 
 private:
+    // The last number of a shelf (LetzteNummer), and raising or restoring it.
+    int lastNumber(const std::string& shelf);
+    void setLastNumber(const std::string& shelf, int number);
+
     katalox::ShelfList& m_shelves;
     const katalox::Catalogue* m_existing;
     Options m_options;
@@ -75,6 +79,9 @@ private:
     // Call numbers (folded) taken by the works taken so far: the origin of
     // the work that took each. The library's own are found in its catalogue.
     std::unordered_map<std::string, int> m_inUse;
+    // The last numbers of the shelves asked for, as m_shelves holds them:
+    // reading one from the list unpacks every shelf before it.
+    std::unordered_map<std::string, int> m_lastNumbers;
     int m_works = 0;
     bool m_fullReported = false;
 };
