@@ -4,7 +4,6 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandTexts.h"
 #include "mainwindow/Commands.h"
-#include "mainwindow/LibraryFileCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/WaitCursor.h"
@@ -60,8 +59,8 @@ void BrowseCommands::geheZu() {
     if (status == Status::SignaturNotFound) {
         showMessage(m_host.ownerWidget(),
                     QStringLiteral("Kein Werk mit der Signatur ") + messageText(text) +
-                        QStringLiteral(" in der Bibliothek ") +
-                        upperFileTitle(m_host.worksFileName()) + QStringLiteral(" vorhanden!"),
+                        QStringLiteral(" in der Bibliothek ") + m_host.libraryTitle() +
+                        QStringLiteral(" vorhanden!"),
                     kAchtung, MessageIcon::Stop);
     }
     m_host.showWork();

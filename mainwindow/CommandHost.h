@@ -4,6 +4,7 @@
 #include "core/SortedTextCollection.h"
 #include "core/Status.h"
 #include "core/WorkRecord.h"
+#include "platform/Windows1252.h"
 
 #include <QString>
 
@@ -41,6 +42,9 @@ public:
     virtual QString worksFileName() const = 0;
     virtual QString shelvesFileName() const = 0;
     virtual void setFileNames(const QString& works, const QString& shelves) = 0;
+    // TITLE: the works file's name without folder, in upper case
+    // ("BUECHER.KXB"), as the library-name box and the messages name it.
+    QString libraryTitle() const { return upperFileTitle(worksFileName()); }
     // The folder of the library opened last in this run (empty before the
     // first); the file dialogs start there while a new library is open.
     virtual QString& lastLibraryFolder() = 0;

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/WaitCursor.h"
+#include "platform/Windows1252.h"
 #include "storage/FileSystem.h"
 #include "storage/LibraryFiles.h"
 #include "storage/LibraryLock.h"
@@ -83,16 +84,8 @@ QString saveQuestion(const QString& title) {
 
 } // namespace
 
-QString upperFileTitle(const QString& path) {
-    return upperCase1252(QFileInfo(path).fileName());
-}
-
 std::string filePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
-}
-
-QString LibraryFileCommands::title() const {
-    return upperFileTitle(m_host.worksFileName());
 }
 
 bool LibraryFileCommands::labelReminder() {
@@ -106,8 +99,9 @@ bool LibraryFileCommands::labelReminder() {
 }
 
 bool LibraryFileCommands::offerSave() {
-    if (showMessage(m_host.ownerWidget(), saveQuestion(title()), QStringLiteral("Speichern"),
-                    MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (showMessage(m_host.ownerWidget(), saveQuestion(m_host.libraryTitle()),
+                    QStringLiteral("Speichern"), MessageIcon::Question,
+                    MessageButtons::YesNo) != MessageAnswer::Yes) {
         m_host.setModified(false);
         return true;
     }
@@ -125,7 +119,7 @@ bool LibraryFileCommands::saveLibrary() {
     if (!lock.covers(works, files)) {
         LibraryLock taken = LibraryLock::take(works, files);
         if (taken.state() == LibraryLock::State::Busy) {
-            showLockedMessage(owner, title(), taken.holder(), true);
+            showLockedMessage(owner, m_host.libraryTitle(), taken.holder(), true);
             m_host.focusControl(control::Autoren);
             return false;
         }
@@ -137,10 +131,11 @@ bool LibraryFileCommands::saveLibrary() {
         result = saveLibraryFiles(library, works, filePath(m_host.shelvesFileName()), files, &lock);
     }
     if (result.locked) {
-        showLockedMessage(owner, title(), result.holder, true);
+        showLockedMessage(owner, m_host.libraryTitle(), result.holder, true);
     } else if (result.failed == LibraryFile::Works || result.failed == LibraryFile::Journal) {
-        showMessage(owner, saveFailureText(title(), result, journalName(works, files)), kFehler,
-                    MessageIcon::Stop);
+        showMessage(owner,
+                    saveFailureText(m_host.libraryTitle(), result, journalName(works, files)),
+                    kFehler, MessageIcon::Stop);
     } else if (result.failed == LibraryFile::Shelves) {
         showMessage(owner,
                     QStringLiteral("Die Regale der Bibliothek konnten nicht in die Datei ") +
@@ -300,7 +295,7 @@ bool LibraryFileCommands::closeCheck() {
         return false;
     if (m_host.modified()) {
         Library& library = m_host.library();
-        switch (showMessage(m_host.ownerWidget(), saveQuestion(title()),
+        switch (showMessage(m_host.ownerWidget(), saveQuestion(m_host.libraryTitle()),
                             QStringLiteral("Speichern"), MessageIcon::Question,
                             MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes:

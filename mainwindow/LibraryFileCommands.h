@@ -31,8 +31,6 @@ public:
     bool closeCheck();
 
 private:
-    // The library name of the messages: the works file's title in upper case.
-    QString title() const;
     // True when the user may go on although labels are still unprinted.
     bool labelReminder();
     // The save question of New and Open; false when a wanted save failed.
@@ -44,9 +42,6 @@ private:
     CommandHost& m_host;
 };
 
-// The file title of a path (no folder) in upper case, as the program shows
-// library names: in the library-name box and in the messages (TITLE).
-QString upperFileTitle(const QString& path);
 // A path as the file system takes it (the local 8-bit encoding).
 std::string filePath(const QString& path);
 

@@ -95,6 +95,12 @@ public:
     }
 };
 
+// The number of the current work as the position text and the scroll bar show
+// it: from 1, 0 while there is none.
+int shownNumber(Catalogue::Position at) {
+    return (at.position == 0 && at.count == 0) ? 0 : at.position + 1;
+}
+
 } // namespace
 
 // The client area: the children at their pixel positions, and the painted
@@ -388,10 +394,6 @@ void MainWindow::setShelfNames(std::unique_ptr<SortedTextCollection> names) {
     m_shelfChoice.names = std::move(names);
 }
 
-QString MainWindow::libraryTitle() const {
-    return upperFileTitle(m_worksFileName);
-}
-
 // --- display --------------------------------------------------------------------
 
 void MainWindow::showWork() {
@@ -437,8 +439,7 @@ void MainWindow::showStatus(int code) {
 }
 
 void MainWindow::moveThumbToCurrentWork() {
-    const auto [i, n] = m_library.catalogue.cataloguePosition();
-    const int p = (i == 0 && n == 0) ? 0 : i + 1;
+    const int p = shownNumber(m_library.catalogue.cataloguePosition());
     const int clamped = std::clamp(p, m_scrollBar->minimum(), m_scrollBar->maximum());
     if (clamped != m_scrollBar->value())
         m_scrollBar->setValue(clamped);
@@ -477,9 +478,8 @@ QWidget* MainWindow::clientArea() const {
 }
 
 QString MainWindow::positionText() const {
-    const auto [i, n] = m_library.catalogue.cataloguePosition();
-    const int p = (i == 0 && n == 0) ? 0 : i + 1;
-    return QStringLiteral("Werk: %1 / %2   ").arg(p).arg(n);
+    const Catalogue::Position at = m_library.catalogue.cataloguePosition();
+    return QStringLiteral("Werk: %1 / %2   ").arg(shownNumber(at)).arg(at.count);
 }
 
 QString MainWindow::libraryNameText() const {

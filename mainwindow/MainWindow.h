@@ -82,8 +82,6 @@ public:
     QString shelvesFileName() const override { return m_shelvesFileName; }
     // Sets both names and redraws the library name.
     void setFileNames(const QString& worksFile, const QString& shelvesFile) override;
-    // TITLE: the works file's name without folder, in upper case ("BUECHER.KXB").
-    QString libraryTitle() const;
 
     // --- display ----------------------------------------------------------------
     // Writes the current work into the 13 field edits and the Signatur box,

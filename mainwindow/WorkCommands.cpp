@@ -5,7 +5,6 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandTexts.h"
 #include "mainwindow/Commands.h"
-#include "mainwindow/LibraryFileCommands.h"
 #include "platform/MessageBox.h"
 
 namespace katalox {
@@ -137,8 +136,7 @@ void WorkCommands::loeschen() {
     const QString signatur = messageText(fieldText(work, WorkField::Signatur));
     if (showMessage(owner,
                     QStringLiteral("Soll das aktuelle Werk mit der Signatur ") + signatur +
-                        QStringLiteral(" tatsächlich aus der Bibliothek ") +
-                        upperFileTitle(m_host.worksFileName()) +
+                        QStringLiteral(" tatsächlich aus der Bibliothek ") + m_host.libraryTitle() +
                         QStringLiteral(" gelöscht werden?"),
                     QStringLiteral("Löschen"), MessageIcon::Question,
                     MessageButtons::YesNo) != MessageAnswer::Yes)

@@ -2,6 +2,8 @@
 
 #include "core/Windows1252Table.h"
 
+#include <QFileInfo>
+
 namespace katalox {
 
 QString fromWindows1252(std::string_view text) {
@@ -56,6 +58,10 @@ QString upperCase1252(const QString& text) {
             c = u;
     }
     return upper;
+}
+
+QString upperFileTitle(const QString& path) {
+    return upperCase1252(QFileInfo(path).fileName());
 }
 
 } // namespace katalox

@@ -28,5 +28,8 @@ namespace katalox {
 // Upper case one character at a time, as the program's texts are (ß and
 // letters without a Windows-1252 capital stay as they are).
 QString upperCase1252(const QString& text);
+// The file title of a path (no folder) in upper case, as the program names a
+// library: in the library-name box and in the messages (TITLE).
+QString upperFileTitle(const QString& path);
 
 } // namespace katalox

@@ -3,6 +3,7 @@
 #include "mainwindow/LibraryFileCommands.h"
 
 #include "platform/FieldEdit.h"
+#include "platform/Windows1252.h"
 #include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
