@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "platform/AppSetup.h"
+#include "widgets/GermanQtTexts.h"
 
 #include <QApplication>
 #include <QStringList>

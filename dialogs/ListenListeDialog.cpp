@@ -1,15 +1,15 @@
 #include "dialogs/ListenListeDialog.h"
 
 #include "dialogs/MarkedOrAllDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalDialog.h"
-#include "platform/PictureButton.h"
+#include "platform/PictureFaces.h"
 #include "platform/TextListBox.h"
 #include "platform/WaitCursor.h"
 #include "platform/Windows1252.h"
 #include "printing/ListPrintouts.h"
 #include "printing/WorkReports.h"
 #include "ui_LISTEN_LISTE.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalDialog.h"
 
 #include <QLabel>
 
@@ -43,6 +43,7 @@ ListenListeDialog::ListenListeDialog(Listenart kind, const Library& library,
     m_header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->list10510->setHorizontalExtent(kHorizontalExtent);
     connect(m_ui->button1, &QPushButton::clicked, this, &QDialog::accept);
+    giveNumberedFaces(*m_ui->button201);
     connect(m_ui->button201, &QAbstractButton::clicked, this, &ListenListeDialog::drucken);
 }
 

@@ -3,9 +3,9 @@
 #include "core/WorkRecord.h"
 #include "platform/CharSet.h"
 #include "platform/FieldEdit.h"
-#include "platform/MessageBox.h"
 #include "platform/Windows1252.h"
 #include "ui_REGAL_UMBENENNEN.h"
+#include "widgets/MessageBox.h"
 
 namespace katalox {
 

@@ -3,13 +3,13 @@
 #include "core/Search.h"
 #include "dialogs/MarkedOrAllDialog.h"
 #include "dialogs/SuchAnsichtDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalDialog.h"
-#include "platform/PictureButton.h"
+#include "platform/PictureFaces.h"
 #include "platform/TextListBox.h"
 #include "platform/WaitCursor.h"
 #include "printing/WorkReports.h"
 #include "ui_SUCH_ERGEBNIS.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalDialog.h"
 
 namespace katalox {
 
@@ -27,6 +27,8 @@ SuchErgebnisDialog::SuchErgebnisDialog(const Suchattribute& criteria, const Libr
     m_ui->list20450->setHorizontalExtent(kHorizontalExtent);
     connect(m_ui->list20450, &TextListBox::lineDoubleClicked, this,
             &SuchErgebnisDialog::showWorkOfLine);
+    giveNumberedFaces(*m_ui->button301);
+    giveNumberedFaces(*m_ui->button201);
     connect(m_ui->button301, &QAbstractButton::clicked, this, &SuchErgebnisDialog::ansicht);
     connect(m_ui->button201, &QAbstractButton::clicked, this, &SuchErgebnisDialog::drucken);
     connect(m_ui->button1, &QPushButton::clicked, this, &QDialog::accept);

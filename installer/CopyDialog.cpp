@@ -1,9 +1,9 @@
 #include "installer/CopyDialog.h"
 
 #include "installer/CopyProgressBar.h"
-#include "installer/InstallerSeams.h"
-#include "installer/PictureButton.h"
+#include "installer/Pictures.h"
 #include "ui_COPYDLG.h"
+#include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,8 +47,8 @@ CopyDialog::CopyDialog(VersionService& service, QString sourcePath, QString targ
     setFixedSize(size());
     if (parent != nullptr)
         move(parent->mapToGlobal(QPoint(160, 126)));
-    m_ui->button199->setFace(Face::Start);
-    m_ui->button200->setFace(Face::Stop);
+    giveFace(*m_ui->button199, Face::Start);
+    giveFace(*m_ui->button200, Face::Stop);
     m_ui->label100->setAccessibleDescription(QStringLiteral("Datei"));
     connect(m_ui->button199, &QAbstractButton::clicked, this, &CopyDialog::copyFiles);
     connect(m_ui->button200, &QAbstractButton::clicked, this, &CopyDialog::confirmStop);
@@ -102,22 +102,23 @@ void CopyDialog::copyFiles() {
         }
     }
     if (m_stop)
-        showBox(this, QStringLiteral("Die Installation des Buchwartsprogrammes wurde abgebrochen!"),
-                QStringLiteral("FEHELR"), BoxIcon::Stop);
+        showMessage(this,
+                    QStringLiteral("Die Installation des Buchwartsprogrammes wurde abgebrochen!"),
+                    QStringLiteral("FEHELR"), MessageIcon::Stop);
     else
-        showBox(this,
-                QStringLiteral("Installation erfolgreich beendet!") +
-                    QStringLiteral(" Richten Sie nun mit dem Programm Windows-Setup ") +
-                    QStringLiteral("das Buchwartsprogramm ein!"),
-                QStringLiteral("Herzlichen Glückwunsch"), BoxIcon::Exclamation);
+        showMessage(this,
+                    QStringLiteral("Installation erfolgreich beendet!") +
+                        QStringLiteral(" Richten Sie nun mit dem Programm Windows-Setup ") +
+                        QStringLiteral("das Buchwartsprogramm ein!"),
+                    QStringLiteral("Herzlichen Glückwunsch"), MessageIcon::Exclamation);
     endProgram();
 }
 
 void CopyDialog::confirmStop() {
-    const BoxAnswer answer =
-        showBox(this, QStringLiteral("Die Installation des Buchwartsprogrammes beenden?"),
-                QString(), BoxIcon::Question, BoxButtons::YesNo);
-    m_stop = answer == BoxAnswer::Yes;
+    const MessageAnswer answer =
+        showMessage(this, QStringLiteral("Die Installation des Buchwartsprogrammes beenden?"),
+                    QString(), MessageIcon::Question, MessageButtons::YesNo);
+    m_stop = answer == MessageAnswer::Yes;
     if (!m_busy && m_stop)
         endProgram();
 }
@@ -158,7 +159,7 @@ bool CopyDialog::createTargetPath(const QString& path) {
     std::error_code error;
     const std::filesystem::path remembered = std::filesystem::current_path(error);
     if (!path.startsWith(QLatin1Char('/'))) {
-        showBox(this, QStringLiteral("Bitte Laufwerk mit angeben!"), path, BoxIcon::None);
+        showMessage(this, QStringLiteral("Bitte Laufwerk mit angeben!"), path, MessageIcon::None);
         return false;
     }
     const auto restore = [&] {
@@ -166,7 +167,8 @@ bool CopyDialog::createTargetPath(const QString& path) {
             std::filesystem::current_path(remembered, error);
     };
     const auto fail = [&] {
-        showBox(this, QStringLiteral("Pfad kann nicht angelegt werden!"), path, BoxIcon::None);
+        showMessage(this, QStringLiteral("Pfad kann nicht angelegt werden!"), path,
+                    MessageIcon::None);
         restore();
         return false;
     };
@@ -194,10 +196,10 @@ void CopyDialog::reportInstallFlags(InstallFlags flags) {
     for (const FlagText& reported : kReportedFlags) {
         if ((flags & reported.flag) == 0)
             continue;
-        showBox(
+        showMessage(
             this,
             QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size())),
-            QStringLiteral("FEHLER"), BoxIcon::None);
+            QStringLiteral("FEHLER"), MessageIcon::None);
         m_stop = true;
     }
 }

@@ -15,10 +15,13 @@ namespace Ui {
 class CopyDlgForm;
 }
 
+namespace katalox {
+class PictureButton;
+}
+
 namespace katalox::installer {
 
 class CopyProgressBar;
-class PictureButton;
 
 // COPYDLG "Kopieren": "Start" (199) installs every entry of the source folder
 // into the target folder through the version service, showing the current

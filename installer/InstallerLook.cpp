@@ -1,12 +1,12 @@
 #include "installer/InstallerLook.h"
 
+#include "widgets/GermanQtTexts.h"
+
 #include <QApplication>
 #include <QFont>
-#include <QLibraryInfo>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTranslator>
 
 namespace katalox::installer {
 
@@ -24,14 +24,7 @@ void applyInstallerLook(QApplication& app) {
     font.setPixelSize(13);
     QApplication::setFont(font);
 
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_de"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        translator->load(QStringLiteral("qtbase_de"),
-                         QStringLiteral("/usr/share/qt6/translations")))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    installGermanQtTexts(app);
 }
 
 } // namespace katalox::installer

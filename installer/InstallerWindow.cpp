@@ -1,9 +1,9 @@
 #include "installer/InstallerWindow.h"
 
 #include "installer/CopyDialog.h"
-#include "installer/InstallerSeams.h"
-#include "installer/PictureButton.h"
 #include "installer/Pictures.h"
+#include "widgets/ModalDialog.h"
+#include "widgets/TextInputDialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -114,10 +114,12 @@ InstallerWindow::InstallerWindow(VersionService& service, QString defaultSource,
     m_creditObject =
         makeTextObject(this, QStringLiteral("Autoren"), QString(), QRect(240, 150, 380, 45));
 
-    m_ok = new PictureButton(Face::Ok, this);
+    m_ok = new PictureButton(this);
+    giveFace(*m_ok, Face::Ok);
     m_ok->setObjectName(QStringLiteral("1"));
     m_ok->setGeometry(230, 380, 64, 32);
-    m_cancel = new PictureButton(Face::Cancel, this);
+    m_cancel = new PictureButton(this);
+    giveFace(*m_cancel, Face::Cancel);
     m_cancel->setObjectName(QStringLiteral("2"));
     m_cancel->setGeometry(330, 380, 64, 32);
     connect(m_ok, &QAbstractButton::clicked, this, &InstallerWindow::askPathsAndCopy);

@@ -10,9 +10,12 @@
 class QLabel;
 class QTimer;
 
+namespace katalox {
+class PictureButton;
+}
+
 namespace katalox::installer {
 
-class PictureButton;
 class VersionService;
 
 // The installer's first screen, 640 × 480 on dark blue: the two title lines,

@@ -258,4 +258,11 @@ QImage buttonFace(Face face, FaceState state, QSize size, qreal pixelRatio) {
     return image;
 }
 
+void giveFace(PictureButton& button, Face face) {
+    button.setFaces(faceLabel(face), QSize(64, 32),
+                    [face](FaceState state, QSize size, qreal pixelRatio) {
+                        return buttonFace(face, state, size, pixelRatio);
+                    });
+}
+
 } // namespace katalox::installer

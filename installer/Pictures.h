@@ -5,6 +5,8 @@
 // drawn for a screen of the given device pixel ratio: its size is in
 // device-independent pixels, its lines as many times finer.
 
+#include "widgets/PictureButton.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -21,11 +23,12 @@ inline constexpr int kLastFrameIndex = 54;
 inline constexpr int kFrameStep = 3;
 
 enum class Face { Ok, Cancel, Start, Stop };
-enum class FaceState { Normal, Pressed, Focused };
 
 // The face of a picture button at the button's size, with its label drawn in.
 QImage buttonFace(Face face, FaceState state, QSize size, qreal pixelRatio = 1.0);
 // The label drawn on a face ("OK", "Abbrechen", "Start", "STOP").
 QString faceLabel(Face face);
+// Gives a picture button this face, drawn for 64 × 32, and its label.
+void giveFace(PictureButton& button, Face face);
 
 } // namespace katalox::installer

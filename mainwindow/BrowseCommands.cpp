@@ -4,9 +4,9 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandTexts.h"
 #include "mainwindow/Commands.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalDialog.h"
 #include "platform/WaitCursor.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalDialog.h"
 
 namespace katalox {
 namespace {

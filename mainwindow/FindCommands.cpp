@@ -5,7 +5,7 @@
 #include "dialogs/SuchErgebnisDialog.h"
 #include "dialogs/SuchWahlDialog.h"
 #include "mainwindow/CommandHost.h"
-#include "platform/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 namespace katalox {
 

@@ -7,14 +7,14 @@
 #include "mainwindow/Commands.h"
 #include "mainwindow/WorkCommands.h"
 #include "platform/FileDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalDialog.h"
 #include "platform/WaitCursor.h"
 #include "platform/Windows1252.h"
 #include "storage/FileSystem.h"
 #include "storage/LibraryFiles.h"
 #include "storage/LibraryLock.h"
 #include "storage/PairSnapshot.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalDialog.h"
 
 #include <QDialog>
 #include <QDir>

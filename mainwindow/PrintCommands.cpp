@@ -1,9 +1,9 @@
 #include "mainwindow/PrintCommands.h"
 
 #include "mainwindow/CommandHost.h"
-#include "platform/ModalDialog.h"
 #include "platform/PrinterObject.h"
 #include "printing/PrintChoiceDialog.h"
+#include "widgets/ModalDialog.h"
 
 namespace katalox {
 

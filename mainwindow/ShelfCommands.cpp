@@ -5,8 +5,8 @@
 #include "dialogs/RegalUmbenennenDialog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandTexts.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalDialog.h"
 
 namespace katalox {
 

@@ -5,7 +5,7 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandTexts.h"
 #include "mainwindow/Commands.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 namespace katalox {
 namespace {

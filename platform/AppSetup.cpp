@@ -1,16 +1,15 @@
 #include "platform/AppSetup.h"
 
+#include "widgets/ModalDialog.h"
+
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QIconEngine>
-#include <QLibraryInfo>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -83,22 +82,6 @@ public:
 
 } // namespace
 
-QString qtTranslationsPath() {
-    const QString qtPath = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (QFileInfo::exists(qtPath + QStringLiteral("/qtbase_de.qm")))
-        return qtPath;
-    return QStringLiteral("/usr/share/qt6/translations");
-}
-
-bool installGermanQtTexts(QCoreApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_de"), qtTranslationsPath())) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
-}
-
 QFont catalogueFont() {
     // Liberation Sans stands in for the sans-serif screen font of the time.
     QFont font(QStringLiteral("Liberation Sans"));
@@ -142,6 +125,7 @@ void applyCatalogueLook(QApplication& app) {
     app.setStyle(new CatalogueStyle);
     app.setPalette(cataloguePalette());
     app.setFont(catalogueFont());
+    setDialogLook([](QWidget& dialog) { keepCatalogueLook(dialog); });
 }
 
 void keepCatalogueLook(QWidget& window) {

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QApplication;
-class QCoreApplication;
 class QWidget;
 
 namespace katalox {
@@ -19,18 +18,13 @@ inline QColor darkGray() {
     return QColor(128, 128, 128);
 }
 
-// Where Qt's German texts are looked for: Qt's own translations folder, then
-// Debian's.
-QString qtTranslationsPath();
-// Loads qtbase_de so that Qt's own texts (message box buttons, file and print
-// dialogs) appear in German whatever the user's locale. False when missing.
-bool installGermanQtTexts(QCoreApplication& app);
 // The font of the program's fixed layouts: Liberation Sans, 13 pixels.
 QFont catalogueFont();
 // The light gray palette of the program's windows.
 QPalette cataloguePalette();
-// The Fusion style with the light gray palette and the font of the program.
-// (The style is a proxy of Fusion that reads some of its pictures late.)
+// The Fusion style with the light gray palette and the font of the program;
+// every modal dialog keeps them (keepCatalogueLook). (The style is a proxy of
+// Fusion that reads some of its pictures late.)
 void applyCatalogueLook(QApplication& app);
 // The window keeps the program's font and palette, every property of them,
 // whatever a desktop theme later sets for the whole application: its layout

@@ -1,7 +1,7 @@
 #include "platform/FieldEdit.h"
 
 #include "platform/FieldValidators.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include "core/WorkRecord.h"
 

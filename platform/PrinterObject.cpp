@@ -1,8 +1,8 @@
 #include "platform/PrinterObject.h"
 
 #include "platform/DefaultPrinter.h"
-#include "platform/ModalDialog.h"
 #include "platform/PrinterSetupDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #include "platform/PrinterSetupDialog.h"
 
 #include "platform/CupsLibrary.h"
-#include "platform/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "printing/PrintJob.h"
 
 #include "platform/DefaultPrinter.h"
-#include "platform/MessageBox.h"
 #include "platform/Windows1252.h"
 #include "printing/ProgressWindow.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "ui_ABORTDLG.h"
 
 #include "platform/AppSetup.h"
-#include "platform/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QApplication>
 

@@ -14,7 +14,7 @@
 #include "dialogs/SuchWahlDialog.h"
 
 #include "core/Signatur.h"
-#include "platform/PictureButton.h"
+#include "widgets/PictureButton.h"
 
 #include "tests/support/DesktopTheme.h"
 #include "tests/support/FilledLibrary.h"

@@ -8,9 +8,10 @@
 #include "dialogs/SuchAnsichtDialog.h"
 #include "dialogs/SuchErgebnisDialog.h"
 #include "dialogs/SuchWahlDialog.h"
-#include "platform/PictureButton.h"
+#include "platform/PictureFaces.h"
 #include "platform/TextListBox.h"
 #include "platform/Windows1252.h"
+#include "widgets/PictureButton.h"
 
 #include "core/Signatur.h"
 #include "tests/support/FilledLibrary.h"
@@ -338,9 +339,21 @@ TEST(PictureButton, ThreeFacesWithTheWordBeneathThePicture) {
 
     PictureButton button;
     button.setObjectName(QStringLiteral("301"));
+    giveNumberedFaces(button);
     EXPECT_EQ(button.text(), QStringLiteral("Ansicht"));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Ansicht"));
-    EXPECT_EQ(button.currentFace(), PictureButton::Face::Normal);
+    EXPECT_EQ(button.sizeHint(), QSize(84, 60));
+    EXPECT_EQ(button.faceState(), FaceState::Normal);
     button.setDown(true);
-    EXPECT_EQ(button.currentFace(), PictureButton::Face::Pressed);
+    EXPECT_EQ(button.faceState(), FaceState::Pressed);
+    // The button shows the face of its number for its state.
+    button.resize(84, 60);
+    EXPECT_EQ(button.grab().toImage().convertToFormat(QImage::Format_RGB32),
+              pictureFace(3301, {84, 60}).toImage().convertToFormat(QImage::Format_RGB32));
+
+    PictureButton other;
+    other.setObjectName(QStringLiteral("999"));
+    other.setText(QStringLiteral("Mehr"));
+    giveNumberedFaces(other);
+    EXPECT_EQ(other.text(), QStringLiteral("Mehr")) << "no faces for a number without a picture";
 }

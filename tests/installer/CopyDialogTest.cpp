@@ -3,8 +3,8 @@
 
 #include "installer/CopyDialog.h"
 #include "installer/CopyProgressBar.h"
-#include "installer/PictureButton.h"
 #include "tests/installer/InstallerTestSupport.h"
+#include "widgets/PictureButton.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -22,8 +22,10 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using namespace katalox;
 using namespace katalox::installer;
 using namespace katalox::installer::testing;
+using namespace katalox::testing;
 
 namespace {
 
@@ -34,15 +36,16 @@ const QString kAborted =
     QStringLiteral("Die Installation des Buchwartsprogrammes wurde abgebrochen!");
 const QString kStopQuestion = QStringLiteral("Die Installation des Buchwartsprogrammes beenden?");
 
-void expectSuccess(ScriptedBoxes& boxes) {
-    boxes.expect(kSuccess, QStringLiteral("Herzlichen Glückwunsch"), BoxIcon::Exclamation,
-                 BoxButtons::Ok, BoxAnswer::Ok);
+void expectSuccess(ScriptedMessageBoxes& boxes) {
+    boxes.expect(kSuccess, QStringLiteral("Herzlichen Glückwunsch"), MessageIcon::Exclamation,
+                 MessageButtons::Ok, MessageAnswer::Ok);
 }
-void expectAborted(ScriptedBoxes& boxes) {
-    boxes.expect(kAborted, QStringLiteral("FEHELR"), BoxIcon::Stop, BoxButtons::Ok, BoxAnswer::Ok);
+void expectAborted(ScriptedMessageBoxes& boxes) {
+    boxes.expect(kAborted, QStringLiteral("FEHELR"), MessageIcon::Stop, MessageButtons::Ok,
+                 MessageAnswer::Ok);
 }
-void expectStopQuestion(ScriptedBoxes& boxes, BoxAnswer answer) {
-    boxes.expect(kStopQuestion, QString(), BoxIcon::Question, BoxButtons::YesNo, answer);
+void expectStopQuestion(ScriptedMessageBoxes& boxes, MessageAnswer answer) {
+    boxes.expect(kStopQuestion, QString(), MessageIcon::Question, MessageButtons::YesNo, answer);
 }
 
 // A source folder with these files.
@@ -89,7 +92,7 @@ TEST(CopyDialog, FiveFilesAreInstalledInFiveStepsWithTheBarGrowing) {
     const int width = dialog.progressBar()->width();
     ASSERT_GT(width, 0);
 
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     expectSuccess(boxes);
     click(dialog, QStringLiteral("199"));
 
@@ -118,7 +121,7 @@ TEST(CopyDialog, SixHundredEntriesInstallOnlyTheFirst512) {
         writeFile(source / ("datei" + std::to_string(1000 + i)), "x");
     FakeVersionService service;
     CopyDialog dialog(service, source.qpath(), target.qpath());
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     expectSuccess(boxes);
     click(dialog, QStringLiteral("199"));
     ASSERT_EQ(service.installs.size(), 512u);
@@ -148,7 +151,7 @@ TEST(CopyDialog, MissingSourceFolderCopiesNothingAndReportsSuccess) {
     TempFolder target;
     FakeVersionService service;
     CopyDialog dialog(service, target.qpath() + "/fehlt", target.qpath() + "/KATALOX");
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     expectSuccess(boxes);
     click(dialog, QStringLiteral("199"));
     EXPECT_TRUE(service.installs.empty());
@@ -165,8 +168,8 @@ TEST(CopyDialog, TargetWithoutLeadingSlashIsRefusedAndStartWorksAgain) {
         SCOPED_TRACE(path.toStdString());
         dialog.setTargetPath(path);
         const std::string before = cwd();
-        ScriptedBoxes boxes;
-        boxes.expectOk(QStringLiteral("Bitte Laufwerk mit angeben!"), path);
+        ScriptedMessageBoxes boxes;
+        boxes.expectOk(QStringLiteral("Bitte Laufwerk mit angeben!"), path, MessageIcon::None);
         click(dialog, QStringLiteral("199"));
         EXPECT_TRUE(service.installs.empty());
         EXPECT_FALSE(dialog.programEnds());
@@ -175,7 +178,7 @@ TEST(CopyDialog, TargetWithoutLeadingSlashIsRefusedAndStartWorksAgain) {
         EXPECT_EQ(cwd(), before);
     }
     dialog.setTargetPath(target.qpath() + "/KATALOX");
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     expectSuccess(boxes);
     click(dialog, QStringLiteral("199"));
     EXPECT_EQ(service.installs.size(), 1u);
@@ -199,8 +202,9 @@ TEST(CopyDialog, UncreatableFolderIsReportedAndTheCurrentFolderRestored) {
         }
         const QString qpath = QString::fromStdString(path);
         dialog.setTargetPath(qpath);
-        ScriptedBoxes boxes;
-        boxes.expectOk(QStringLiteral("Pfad kann nicht angelegt werden!"), qpath);
+        ScriptedMessageBoxes boxes;
+        boxes.expectOk(QStringLiteral("Pfad kann nicht angelegt werden!"), qpath,
+                       MessageIcon::None);
         click(dialog, QStringLiteral("199"));
         EXPECT_EQ(cwd(), work.path());
         EXPECT_TRUE(service.installs.empty());
@@ -233,9 +237,9 @@ TEST(CopyDialog, SrcOldAndOutOfSpaceShowTwoBoxesInOrderThenTheAbortMessage) {
     FakeVersionService service;
     service.flags[1] = flag::OutOfSpace | flag::SrcOld;
     CopyDialog dialog(service, source.qpath(), target.qpath());
-    ScriptedBoxes boxes;
-    boxes.expectOk(QStringLiteral("SRCOLD"), QStringLiteral("FEHLER"));
-    boxes.expectOk(QStringLiteral("OUTOFSPACE"), QStringLiteral("FEHLER"));
+    ScriptedMessageBoxes boxes;
+    boxes.expectOk(QStringLiteral("SRCOLD"), QStringLiteral("FEHLER"), MessageIcon::None);
+    boxes.expectOk(QStringLiteral("OUTOFSPACE"), QStringLiteral("FEHLER"), MessageIcon::None);
     expectAborted(boxes);
     click(dialog, QStringLiteral("199"));
     EXPECT_EQ(service.installs.size(), 1u) << "the installation stops after this file";
@@ -250,10 +254,10 @@ TEST(CopyDialog, EveryFlagShowsItsOwnBoxAndStopsTheInstallation) {
         FakeVersionService service;
         service.flags[1] = reported.flag;
         CopyDialog dialog(service, source.qpath(), target.qpath());
-        ScriptedBoxes boxes;
+        ScriptedMessageBoxes boxes;
         boxes.expectOk(
             QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size())),
-            QStringLiteral("FEHLER"));
+            QStringLiteral("FEHLER"), MessageIcon::None);
         expectAborted(boxes);
         click(dialog, QStringLiteral("199"));
         EXPECT_EQ(service.installs.size(), 1u);
@@ -265,16 +269,19 @@ TEST(CopyDialog, AllFlagsAtOnceGiveOneBoxEachInAscendingOrder) {
     CopyDialog dialog(service, QString(), QString());
     std::vector<QString> expected;
     InstallFlags all = flag::CannotDeleteCurrent;
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     for (const FlagText& reported : kReportedFlags) {
         all |= reported.flag;
         const QString text =
             QString::fromLatin1(reported.text.data(), static_cast<qsizetype>(reported.text.size()));
         expected.push_back(text);
-        boxes.expectOk(text, QStringLiteral("FEHLER"));
+        boxes.expectOk(text, QStringLiteral("FEHLER"), MessageIcon::None);
     }
     dialog.reportInstallFlags(all);
-    EXPECT_EQ(boxes.shown(), expected);
+    std::vector<QString> shown;
+    for (const MessageRequest& box : boxes.shown())
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, expected);
     EXPECT_TRUE(dialog.stopFlag());
 }
 
@@ -285,7 +292,7 @@ TEST(CopyDialog, SilentFlagAndTooSmallBufferDoNotStopTheInstallation) {
     service.flags[1] = flag::CannotDeleteCurrent;
     service.findResults["b"] = kFindBufferTooSmall;
     CopyDialog dialog(service, source.qpath(), target.qpath());
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     expectSuccess(boxes);
     click(dialog, QStringLiteral("199"));
     EXPECT_EQ(service.found, (std::vector<std::string>{"a", "b", "c"}));
@@ -298,14 +305,14 @@ TEST(CopyDialog, StopBeforeCopyingAnsweredNoKeepsTheDialogAndYesEndsTheProgram) 
     FakeVersionService service;
     CopyDialog dialog(service, QStringLiteral("/nirgends"), QStringLiteral("/tmp"));
     {
-        ScriptedBoxes boxes;
-        expectStopQuestion(boxes, BoxAnswer::No);
+        ScriptedMessageBoxes boxes;
+        expectStopQuestion(boxes, MessageAnswer::No);
         click(dialog, QStringLiteral("200"));
         EXPECT_FALSE(dialog.programEnds());
         EXPECT_FALSE(dialog.stopFlag());
     }
-    ScriptedBoxes boxes;
-    expectStopQuestion(boxes, BoxAnswer::Yes);
+    ScriptedMessageBoxes boxes;
+    expectStopQuestion(boxes, MessageAnswer::Yes);
     click(dialog, QStringLiteral("200"));
     EXPECT_TRUE(dialog.programEnds());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -313,13 +320,13 @@ TEST(CopyDialog, StopBeforeCopyingAnsweredNoKeepsTheDialogAndYesEndsTheProgram) 
 }
 
 struct StopCase {
-    BoxAnswer answer;
+    MessageAnswer answer;
     std::size_t installed;
     bool aborted;
 };
 
 const char* answerName(const StopCase& c) {
-    return c.answer == BoxAnswer::Yes ? "Yes" : "No";
+    return c.answer == MessageAnswer::Yes ? "Yes" : "No";
 }
 
 // The answer, not the case's bytes, in test names and messages.
@@ -335,7 +342,7 @@ TEST_P(StopWhileCopying, EndsAfterTheCurrentFileOnlyOnYes) {
     fill(source, {"a", "b", "c", "d", "e"});
     FakeVersionService service;
     CopyDialog dialog(service, source.qpath(), target.qpath());
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     expectStopQuestion(boxes, c.answer);
     if (c.aborted)
         expectAborted(boxes);
@@ -354,8 +361,8 @@ TEST_P(StopWhileCopying, EndsAfterTheCurrentFileOnlyOnYes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StopWhileCopying,
-                         ::testing::Values(StopCase{BoxAnswer::No, 5, false},
-                                           StopCase{BoxAnswer::Yes, 2, true}),
+                         ::testing::Values(StopCase{MessageAnswer::No, 5, false},
+                                           StopCase{MessageAnswer::Yes, 2, true}),
                          [](const ::testing::TestParamInfo<StopCase>& param) {
                              return std::string(answerName(param.param));
                          });
@@ -386,8 +393,8 @@ TEST(CopyDialog, QueuedClickOnStopDuringARealCopyEndsAfterTheSecondFile) {
         }
         return 0;
     });
-    ScriptedBoxes boxes;
-    expectStopQuestion(boxes, BoxAnswer::Yes);
+    ScriptedMessageBoxes boxes;
+    expectStopQuestion(boxes, MessageAnswer::Yes);
     expectAborted(boxes);
     click(dialog, QStringLiteral("199"));
     EXPECT_EQ(boxes.pending(), 0);
@@ -405,8 +412,8 @@ TEST(CopyDialog, ClosingWhileCopyingAsksTheStopQuestion) {
     fill(source, {"a", "b", "c"});
     FakeVersionService service;
     CopyDialog dialog(service, source.qpath(), target.qpath());
-    ScriptedBoxes boxes;
-    expectStopQuestion(boxes, BoxAnswer::Yes);
+    ScriptedMessageBoxes boxes;
+    expectStopQuestion(boxes, MessageAnswer::Yes);
     expectAborted(boxes);
     service.onInstall = [&](int number) {
         if (number == 1) {
@@ -422,7 +429,7 @@ TEST(CopyDialog, ClosingWhileCopyingAsksTheStopQuestion) {
 // The problem box of a short flag text is as wide as its title bar needs for
 // the caption "FEHLER", the window's icon and its three buttons.
 TEST(CopyDialog, ProblemBoxIsWideEnoughForItsCaption) {
-    setBoxResponder(nullptr);
+    setMessageResponder(nullptr);
     int width = 0;
     int needed = 0;
     QTimer poll;
@@ -439,7 +446,7 @@ TEST(CopyDialog, ProblemBoxIsWideEnoughForItsCaption) {
         box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
-    showBox(nullptr, QStringLiteral("SRCOLD"), QStringLiteral("FEHLER"), BoxIcon::None);
+    showMessage(nullptr, QStringLiteral("SRCOLD"), QStringLiteral("FEHLER"), MessageIcon::None);
     EXPECT_GT(needed, 0);
     EXPECT_GE(width, needed);
 }

@@ -1,8 +1,6 @@
 #include "tests/installer/InstallerTestSupport.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -12,109 +10,6 @@
 #include <sys/stat.h>
 
 namespace katalox::installer::testing {
-
-void installStrictSeams() {
-    setBoxResponder([](const BoxRequest& r) {
-        ADD_FAILURE() << "unexpected message box: " << r.text.toStdString() << " / "
-                      << r.caption.toStdString();
-        return r.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
-    });
-    setInputResponder([](const InputRequest& r) -> std::optional<QString> {
-        ADD_FAILURE() << "unexpected input dialog: " << r.prompt.toStdString();
-        return std::nullopt;
-    });
-    setModalRunner([](QDialog& d) {
-        ADD_FAILURE() << "unexpected dialog: " << d.objectName().toStdString();
-        d.reject();
-    });
-}
-
-ScriptedBoxes::ScriptedBoxes() {
-    setBoxResponder([this](const BoxRequest& r) {
-        m_shown.push_back(r.text);
-        if (m_expected.empty()) {
-            ADD_FAILURE() << "unexpected message box: " << r.text.toStdString();
-            return r.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
-        }
-        const Expected e = m_expected.front();
-        m_expected.pop_front();
-        EXPECT_EQ(r.text.toStdString(), e.request.text.toStdString());
-        EXPECT_EQ(r.caption.toStdString(), e.request.caption.toStdString());
-        EXPECT_EQ(r.icon, e.request.icon) << r.text.toStdString();
-        EXPECT_EQ(r.buttons, e.request.buttons) << r.text.toStdString();
-        return e.answer;
-    });
-}
-
-ScriptedBoxes::~ScriptedBoxes() {
-    EXPECT_TRUE(m_expected.empty())
-        << m_expected.size()
-        << " expected boxes not shown, first: " << m_expected.front().request.text.toStdString();
-    installStrictSeams();
-}
-
-ScriptedBoxes& ScriptedBoxes::expect(const QString& text, const QString& caption, BoxIcon icon,
-                                     BoxButtons buttons, BoxAnswer answer) {
-    m_expected.push_back({BoxRequest{nullptr, text, caption, icon, buttons}, answer});
-    return *this;
-}
-
-ScriptedInputs::ScriptedInputs() {
-    setInputResponder([this](const InputRequest& r) -> std::optional<QString> {
-        if (m_expected.empty()) {
-            ADD_FAILURE() << "unexpected input dialog: " << r.prompt.toStdString();
-            return std::nullopt;
-        }
-        const Expected e = m_expected.front();
-        m_expected.pop_front();
-        EXPECT_EQ(r.caption.toStdString(), "Buchwartsprogramm");
-        EXPECT_EQ(r.prompt.toStdString(), e.request.prompt.toStdString());
-        EXPECT_EQ(r.text.toStdString(), e.request.text.toStdString());
-        EXPECT_EQ(r.maxLength, e.request.maxLength);
-        return e.answer;
-    });
-}
-
-ScriptedInputs::~ScriptedInputs() {
-    EXPECT_TRUE(m_expected.empty()) << "expected input dialogs not shown";
-    installStrictSeams();
-}
-
-ScriptedInputs& ScriptedInputs::expect(const QString& prompt, const QString& text, int maxLength,
-                                       std::optional<QString> answer) {
-    m_expected.push_back({InputRequest{nullptr, {}, prompt, text, maxLength}, std::move(answer)});
-    return *this;
-}
-
-ScriptedModals::ScriptedModals() {
-    setModalRunner([this](QDialog& d) {
-        if (m_expected.empty()) {
-            ADD_FAILURE() << "unexpected dialog: " << d.objectName().toStdString();
-            d.reject();
-            return;
-        }
-        const Expected e = m_expected.front();
-        m_expected.pop_front();
-        EXPECT_EQ(d.objectName().toStdString(), e.objectName.toStdString());
-        d.show();
-        QApplication::processEvents();
-        e.script(d);
-        if (d.isVisible()) {
-            ADD_FAILURE() << d.objectName().toStdString() << " still open after its script";
-            d.reject();
-        }
-    });
-}
-
-ScriptedModals::~ScriptedModals() {
-    EXPECT_TRUE(m_expected.empty()) << "expected dialogs not run";
-    installStrictSeams();
-}
-
-ScriptedModals& ScriptedModals::expect(const QString& objectName, Script script) {
-    m_expected.push_back({objectName, std::move(script)});
-    return *this;
-}
 
 void click(QWidget& widget, const QString& objectName) {
     auto* button = widget.findChild<QAbstractButton*>(objectName);

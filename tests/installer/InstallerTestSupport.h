@@ -1,95 +1,21 @@
 #pragma once
 
-// Scripted stand-ins for the installer's seams, a fake version service and
-// temporary folders. A box, input dialog or modal dialog that the script does
-// not expect fails the running test.
+// A fake version service, temporary folders and files for the installer's
+// tests; the seams are scripted with tests/support/ScriptedWidgetSeams.h.
 
-#include "installer/InstallerSeams.h"
 #include "installer/VersionInstall.h"
+#include "tests/support/ScriptedWidgetSeams.h"
 
 #include <QString>
 
-#include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-class QDialog;
 class QWidget;
 
 namespace katalox::installer::testing {
-
-// Responders that fail the test on any call (installed around every test).
-void installStrictSeams();
-
-class ScriptedBoxes {
-public:
-    ScriptedBoxes();
-    ~ScriptedBoxes();
-    ScriptedBoxes(const ScriptedBoxes&) = delete;
-    ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
-
-    // The next box must show exactly this and is answered with answer.
-    ScriptedBoxes& expect(const QString& text, const QString& caption, BoxIcon icon,
-                          BoxButtons buttons, BoxAnswer answer);
-    ScriptedBoxes& expectOk(const QString& text, const QString& caption,
-                            BoxIcon icon = BoxIcon::None) {
-        return expect(text, caption, icon, BoxButtons::Ok, BoxAnswer::Ok);
-    }
-    // The texts of every box shown so far.
-    const std::vector<QString>& shown() const { return m_shown; }
-    int pending() const { return static_cast<int>(m_expected.size()); }
-
-private:
-    struct Expected {
-        BoxRequest request;
-        BoxAnswer answer;
-    };
-    std::deque<Expected> m_expected;
-    std::vector<QString> m_shown;
-};
-
-class ScriptedInputs {
-public:
-    ScriptedInputs();
-    ~ScriptedInputs();
-    ScriptedInputs(const ScriptedInputs&) = delete;
-    ScriptedInputs& operator=(const ScriptedInputs&) = delete;
-
-    ScriptedInputs& expect(const QString& prompt, const QString& text, int maxLength,
-                           std::optional<QString> answer);
-    int pending() const { return static_cast<int>(m_expected.size()); }
-
-private:
-    struct Expected {
-        InputRequest request;
-        std::optional<QString> answer;
-    };
-    std::deque<Expected> m_expected;
-};
-
-class ScriptedModals {
-public:
-    using Script = std::function<void(QDialog&)>;
-    ScriptedModals();
-    ~ScriptedModals();
-    ScriptedModals(const ScriptedModals&) = delete;
-    ScriptedModals& operator=(const ScriptedModals&) = delete;
-
-    // The next modal dialog must have this objectName; the script works it
-    // (it is shown first). A dialog still open afterwards fails the test.
-    ScriptedModals& expect(const QString& objectName, Script script);
-    int pending() const { return static_cast<int>(m_expected.size()); }
-
-private:
-    struct Expected {
-        QString objectName;
-        Script script;
-    };
-    std::deque<Expected> m_expected;
-};
 
 // Clicks the button with this objectName in widget; fails when there is none.
 void click(QWidget& widget, const QString& objectName);

@@ -4,11 +4,11 @@
 #include "installer/InstallerWindow.h"
 #include "installer/CopyDialog.h"
 #include "installer/CopyProgressBar.h"
-#include "installer/PictureButton.h"
 #include "installer/Pictures.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StandardFaces.h"
+#include "widgets/PictureButton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,12 +20,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace katalox;
 using namespace katalox::installer;
 using namespace katalox::installer::testing;
+using namespace katalox::testing;
 using katalox::testing::distinctColours;
 
 namespace {
 
+const QString kCaption = QStringLiteral("Buchwartsprogramm");
 const QString kSource = QStringLiteral("Quellverzeichnis");
 const QString kTarget = QStringLiteral("Zielverzeichnis");
 
@@ -110,23 +113,24 @@ TEST(InstallerWindow, CancelInEitherInputDialogReturnsAndEveryOkStartsFromTheDef
     InstallerWindow window(service, "/opt/release", "/home/anna/KATALOX");
     window.show();
     {
-        ScriptedInputs inputs;
-        inputs.expect(kSource, "/opt/release", 78, std::nullopt);
+        ScriptedTextInput inputs;
+        inputs.expect(kCaption, kSource, "/opt/release", 78, std::nullopt);
         click(window, QStringLiteral("1"));
     }
     {
-        ScriptedInputs inputs;
-        inputs.expect(kSource, "/opt/release", 78, QStringLiteral("/media/stick"));
-        inputs.expect(kTarget, "/home/anna/KATALOX", 78, std::nullopt);
+        ScriptedTextInput inputs;
+        inputs.expect(kCaption, kSource, "/opt/release", 78, QStringLiteral("/media/stick"));
+        inputs.expect(kCaption, kTarget, "/home/anna/KATALOX", 78, std::nullopt);
         click(window, QStringLiteral("1"));
     }
     {
         // Closing COPYDLG goes back to the first screen.
-        ScriptedInputs inputs;
-        inputs.expect(kSource, "/opt/release", 78, QStringLiteral("/media/stick"));
-        inputs.expect(kTarget, "/home/anna/KATALOX", 78, QStringLiteral("/srv/katalox"));
-        ScriptedModals modals;
-        modals.expect(QStringLiteral("COPYDLG"), [](QDialog& d) {
+        ScriptedTextInput inputs;
+        inputs.expect(kCaption, kSource, "/opt/release", 78, QStringLiteral("/media/stick"));
+        inputs.expect(kCaption, kTarget, "/home/anna/KATALOX", 78, QStringLiteral("/srv/katalox"));
+        ScriptedDialogs modals;
+        modals.expect(QStringLiteral("COPYDLG"), [](DialogDriver& driver) {
+            QDialog& d = driver.dialog();
             auto& copy = dynamic_cast<CopyDialog&>(d);
             EXPECT_EQ(copy.sourcePath(), "/media/stick");
             EXPECT_EQ(copy.targetPath(), "/srv/katalox");
@@ -135,8 +139,8 @@ TEST(InstallerWindow, CancelInEitherInputDialogReturnsAndEveryOkStartsFromTheDef
         click(window, QStringLiteral("1"));
     }
     EXPECT_TRUE(window.isVisible());
-    ScriptedInputs inputs;
-    inputs.expect(kSource, "/opt/release", 78, std::nullopt);
+    ScriptedTextInput inputs;
+    inputs.expect(kCaption, kSource, "/opt/release", 78, std::nullopt);
     click(window, QStringLiteral("1"));
 }
 
@@ -144,8 +148,8 @@ TEST(InstallerWindow, LongDefaultPathIsNotCut) {
     FakeVersionService service;
     const QString longPath = QStringLiteral("/") + QString(90, QLatin1Char('q'));
     InstallerWindow window(service, longPath, "/ziel");
-    ScriptedInputs inputs;
-    inputs.expect(kSource, longPath, 91, std::nullopt);
+    ScriptedTextInput inputs;
+    inputs.expect(kCaption, kSource, longPath, 91, std::nullopt);
     click(window, QStringLiteral("1"));
 }
 
@@ -162,16 +166,17 @@ TEST(InstallerWindow, InstallFromTheFirstScreenToTheEndOfTheProgram) {
     InstallerWindow window(service, source.qpath(), "/ziel");
     window.show();
     const QString targetPath = target.qpath() + "/KATALOX";
-    ScriptedInputs inputs;
-    inputs.expect(kSource, source.qpath(), 78, source.qpath());
-    inputs.expect(kTarget, "/ziel", 78, targetPath);
-    ScriptedBoxes boxes;
+    ScriptedTextInput inputs;
+    inputs.expect(kCaption, kSource, source.qpath(), 78, source.qpath());
+    inputs.expect(kCaption, kTarget, "/ziel", 78, targetPath);
+    ScriptedMessageBoxes boxes;
     boxes.expect(QStringLiteral("Installation erfolgreich beendet! Richten Sie nun mit dem "
                                 "Programm Windows-Setup das Buchwartsprogramm ein!"),
-                 QStringLiteral("Herzlichen Glückwunsch"), BoxIcon::Exclamation, BoxButtons::Ok,
-                 BoxAnswer::Ok);
-    ScriptedModals modals;
-    modals.expect(QStringLiteral("COPYDLG"), [](QDialog& d) {
+                 QStringLiteral("Herzlichen Glückwunsch"), MessageIcon::Exclamation,
+                 MessageButtons::Ok, MessageAnswer::Ok);
+    ScriptedDialogs modals;
+    modals.expect(QStringLiteral("COPYDLG"), [](DialogDriver& driver) {
+        QDialog& d = driver.dialog();
         EXPECT_TRUE(d.isVisible());
         click(d, QStringLiteral("199"));
     });
@@ -185,9 +190,10 @@ TEST(InstallerWindow, InputDialogShowsPromptAndPathAndTakes78Characters) {
     FakeVersionService service;
     InstallerWindow window(service, "/opt/release", "/ziel");
     window.show();
-    setInputResponder({});
-    ScriptedModals modals;
-    modals.expect(QStringLiteral("INPUTDIALOG"), [](QDialog& d) {
+    setTextInputResponder({});
+    ScriptedDialogs modals;
+    modals.expect(QStringLiteral("INPUTDIALOG"), [](DialogDriver& driver) {
+        QDialog& d = driver.dialog();
         EXPECT_EQ(d.windowTitle(), "Buchwartsprogramm");
         auto* prompt = d.findChild<QLabel*>("4091");
         auto* edit = d.findChild<QLineEdit*>("4090");
@@ -212,7 +218,8 @@ TEST(InstallerWindow, InputDialogShowsPromptAndPathAndTakes78Characters) {
         shoot(d, QStringLiteral("INPUTDIALOG"));
         click(d, QStringLiteral("1"));
     });
-    modals.expect(QStringLiteral("INPUTDIALOG"), [](QDialog& d) {
+    modals.expect(QStringLiteral("INPUTDIALOG"), [](DialogDriver& driver) {
+        QDialog& d = driver.dialog();
         auto* edit = d.findChild<QLineEdit*>("4090");
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "/ziel");
@@ -281,10 +288,10 @@ TEST(InstallerWindow, CopyDialogPicturesIdleAndWhileCopying) {
         if (number == 4)
             copying = shoot(dialog, QStringLiteral("COPYDLG_copying"));
     };
-    ScriptedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     boxes.expectOk(QStringLiteral("Installation erfolgreich beendet! Richten Sie nun mit dem "
                                   "Programm Windows-Setup das Buchwartsprogramm ein!"),
-                   QStringLiteral("Herzlichen Glückwunsch"), BoxIcon::Exclamation);
+                   QStringLiteral("Herzlichen Glückwunsch"), MessageIcon::Exclamation);
     click(dialog, QStringLiteral("199"));
     ASSERT_FALSE(copying.isNull());
     // Three of four files done: the bar is red up to three quarters.

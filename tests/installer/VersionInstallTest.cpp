@@ -12,8 +12,10 @@
 #include <unistd.h>
 #include <utime.h>
 
+using namespace katalox;
 using namespace katalox::installer;
 using namespace katalox::installer::testing;
+using namespace katalox::testing;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // a window without a caption must not show the application's name instead.
 
 #include "installer/EmptyCaptions.h"
-#include "installer/InstallerSeams.h"
 #include "installer/InstallerWindow.h"
 #include "tests/installer/InstallerTestSupport.h"
+#include "widgets/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 
+using namespace katalox;
 using namespace katalox::installer;
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(WindowSystemTest, WindowsWithoutCaptionShowNone) {
     EXPECT_EQ(netWmName(*window.windowHandle()), "");
 
     // The stop question, a real message box with an empty caption.
-    setBoxResponder(nullptr);
+    setMessageResponder(nullptr);
     std::string question = "(not shown)";
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -88,10 +89,10 @@ TEST_F(WindowSystemTest, WindowsWithoutCaptionShowNone) {
         box->button(QMessageBox::No)->click();
     });
     poll.start(10);
-    const BoxAnswer answer =
-        showBox(&window, QStringLiteral("Die Installation des Buchwartsprogrammes beenden?"),
-                QString(), BoxIcon::Question, BoxButtons::YesNo);
-    EXPECT_EQ(answer, BoxAnswer::No);
+    const MessageAnswer answer =
+        showMessage(&window, QStringLiteral("Die Installation des Buchwartsprogrammes beenden?"),
+                    QString(), MessageIcon::Question, MessageButtons::YesNo);
+    EXPECT_EQ(answer, MessageAnswer::No);
     EXPECT_EQ(question, "");
 }
 

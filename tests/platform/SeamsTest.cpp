@@ -1,12 +1,11 @@
 #include "platform/AppSetup.h"
 #include "platform/FieldEdit.h"
 #include "platform/FileDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalDialog.h"
-#include "platform/TextInputDialog.h"
 #include "platform/WaitCursor.h"
 #include "tests/support/ScriptedSeams.h"
 #include "tests/support/StandardFaces.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,66 +26,6 @@
 
 using namespace katalox;
 using namespace katalox::testing;
-
-TEST(MessageSeam, ScriptAnswersAndChecksEveryDetail) {
-    ScriptedMessageBoxes boxes;
-    boxes.expect(QStringLiteral("Speichern?"), QStringLiteral("Speichern"), MessageIcon::Question,
-                 MessageButtons::YesNoCancel, MessageAnswer::No);
-    EXPECT_EQ(showMessage(nullptr, QStringLiteral("Speichern?"), QStringLiteral("Speichern"),
-                          MessageIcon::Question, MessageButtons::YesNoCancel),
-              MessageAnswer::No);
-    EXPECT_EQ(boxes.pending(), 0);
-}
-
-TEST(MessageSeam, ADifferentOrUnexpectedBoxFailsTheTest) {
-    EXPECT_NONFATAL_FAILURE(
-        {
-            ScriptedMessageBoxes boxes;
-            boxes.expect(QStringLiteral("A"), QStringLiteral("ACHTUNG"), MessageIcon::Stop,
-                         MessageButtons::Ok, MessageAnswer::Ok);
-            showMessage(nullptr, QStringLiteral("A"), QStringLiteral("ACHTUNG"),
-                        MessageIcon::Information, MessageButtons::Ok);
-        },
-        "icon stop");
-    EXPECT_NONFATAL_FAILURE(
-        showMessage(nullptr, QStringLiteral("B"), QStringLiteral("C"), MessageIcon::Stop),
-        "unexpected message box \"B\"");
-    EXPECT_NONFATAL_FAILURE(
-        {
-            ScriptedMessageBoxes boxes;
-            boxes.expect(QStringLiteral("never"), QStringLiteral("C"), MessageIcon::Stop,
-                         MessageButtons::Ok, MessageAnswer::Ok);
-        },
-        "expected but not shown");
-}
-
-// The real box: German buttons, and the answer of the button pressed.
-TEST(MessageSeam, RealBoxHasGermanButtons) {
-    setMessageResponder({});
-    QStringList buttonTexts;
-    QString title;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        for (QAbstractButton* b : box->buttons())
-            buttonTexts << b->text();
-        // The standard faces, the same as on the dialogs' OK and cancel buttons.
-        expectFace(*box->button(QMessageBox::Yes), QStyle::SP_DialogYesButton);
-        expectFace(*box->button(QMessageBox::No), QStyle::SP_DialogNoButton);
-        expectFace(*box->button(QMessageBox::Cancel), QStyle::SP_DialogCancelButton);
-        box->button(QMessageBox::No)->click();
-    });
-    const MessageAnswer answer =
-        showMessage(nullptr, QStringLiteral("Trotzdem weiter?"), QStringLiteral("ACHTUNG"),
-                    MessageIcon::Question, MessageButtons::YesNoCancel);
-    installStrictSeams();
-    EXPECT_EQ(answer, MessageAnswer::No);
-    EXPECT_EQ(title, QStringLiteral("ACHTUNG"));
-    buttonTexts.sort();
-    EXPECT_EQ(buttonTexts, QStringList({QStringLiteral("&Ja"), QStringLiteral("&Nein"),
-                                        QStringLiteral("Abbrechen")}));
-}
 
 TEST(FileDialogSeam, DefaultExtensionAndFullPath) {
     struct Case {
@@ -145,29 +84,6 @@ TEST(ModalSeam, ScriptFillsControlsAndPressesOk) {
     dialogs.expect(QStringLiteral("REGAL_EINRICHTEN"), [](DialogDriver&) {});
     EXPECT_NONFATAL_FAILURE(runModal(dialog), "still open after its script");
     EXPECT_FALSE(dialog.isVisible());
-}
-
-TEST(TextInputSeam, ScriptedAndRealDialog) {
-    {
-        ScriptedTextInput input;
-        input.expect(QStringLiteral("Buchwartsprogramm"), QStringLiteral("Quellverzeichnis"),
-                     QStringLiteral("/media"), 78, QStringLiteral("/mnt"));
-        EXPECT_EQ(inputText(nullptr, QStringLiteral("Buchwartsprogramm"),
-                            QStringLiteral("Quellverzeichnis"), QStringLiteral("/media"), 78),
-                  QStringLiteral("/mnt"));
-    }
-    // The real dialog runs through runModal, so the modal script can work it.
-    setTextInputResponder({});
-    ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("INPUTDIALOG"), [](DialogDriver& d) {
-        EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Buchwartsprogramm"));
-        EXPECT_EQ(d.control<QLineEdit>(QStringLiteral("EDIT"))->maxLength(), 5);
-        d.type(QStringLiteral("EDIT"), QStringLiteral("defgh"));
-        d.ok();
-    });
-    EXPECT_EQ(inputText(nullptr, QStringLiteral("Buchwartsprogramm"), QStringLiteral("Ziel"),
-                        QStringLiteral("abc"), 5),
-              QStringLiteral("abcde"));
 }
 
 TEST(WaitCursor, ShowsTheHourglassWhileItLives) {

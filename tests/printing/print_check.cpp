@@ -3,10 +3,10 @@
 //   print_check [--profile "device,driver,port"] library N | labels N | label | list N | work
 // Exit code 0 when the document was handed to the printer.
 #include "platform/DefaultPrinter.h"
-#include "platform/MessageBox.h"
 #include "printing/ListPrintouts.h"
 #include "printing/SignaturLabels.h"
 #include "printing/WorkReports.h"
+#include "widgets/MessageBox.h"
 
 #include "tests/printing/PrintSamples.h"
 

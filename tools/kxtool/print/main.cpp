@@ -3,7 +3,7 @@
 // arguments after "print".
 #include "tools/kxtool/print/PrintTool.h"
 
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 

@@ -1,7 +1,6 @@
-#include "platform/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
-#include "platform/AppSetup.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -13,6 +12,11 @@ namespace {
 ModalRunner& runner() {
     static ModalRunner r;
     return r;
+}
+
+DialogLook& dialogLook() {
+    static DialogLook look;
+    return look;
 }
 
 } // namespace
@@ -29,8 +33,13 @@ void giveStandardFaces(QWidget& dialog) {
     }
 }
 
+void setDialogLook(DialogLook look) {
+    dialogLook() = std::move(look);
+}
+
 int runModal(QDialog& dialog) {
-    keepCatalogueLook(dialog);
+    if (dialogLook())
+        dialogLook()(dialog);
     giveStandardFaces(dialog);
     if (!runner())
         return dialog.exec();

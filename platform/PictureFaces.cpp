@@ -1,9 +1,8 @@
-#include "platform/PictureButton.h"
+#include "platform/PictureFaces.h"
 
 #include "platform/AppSetup.h"
+#include "widgets/PictureButton.h"
 
-#include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -148,58 +147,17 @@ QPixmap pictureFace(int bitmapNumber, QSize size, qreal pixelRatio) {
     return face;
 }
 
-PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QObject::objectNameChanged, this, [this] { takeWord(); });
-}
-
-int PictureButton::buttonNumber() const {
-    bool ok = false;
-    const int n = objectName().toInt(&ok);
-    return ok ? n : 0;
-}
-
-void PictureButton::takeWord() {
-    const QString word = pictureWord(buttonNumber());
+void giveNumberedFaces(PictureButton& button) {
+    const int number = button.objectName().toInt();
+    const QString word = pictureWord(number);
     if (word.isEmpty())
         return;
-    setText(word);
-    setAccessibleName(word);
-    update();
-}
-
-QSize PictureButton::sizeHint() const {
-    return {84, 60};
-}
-
-PictureButton::Face PictureButton::currentFace() const {
-    if (isDown())
-        return Face::Pressed;
-    return hasFocus() ? Face::Focused : Face::Normal;
-}
-
-void PictureButton::paintEvent(QPaintEvent*) {
-    const int base = currentFace() == Face::Pressed   ? 3000
-                     : currentFace() == Face::Focused ? 5000
-                                                      : 1000;
-    const QPixmap face = pictureFace(base + buttonNumber(), size(), devicePixelRatioF());
-    QPainter p(this);
-    if (!face.isNull()) {
-        p.drawPixmap(0, 0, face);
-        return;
-    }
-    // A button without faces shows its text.
-    p.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void PictureButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!event->isAutoRepeat())
-            click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    button.setFaces(word, {84, 60}, [number](FaceState state, QSize size, qreal pixelRatio) {
+        const int base = state == FaceState::Pressed   ? 3000
+                         : state == FaceState::Focused ? 5000
+                                                       : 1000;
+        return pictureFace(base + number, size, pixelRatio).toImage();
+    });
 }
 
 } // namespace katalox

@@ -1,7 +1,10 @@
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace katalox {
 namespace {
@@ -17,12 +20,29 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
         return QMessageBox::Critical;
     case MessageIcon::Question:
         return QMessageBox::Question;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
     case MessageIcon::Exclamation:
         return QMessageBox::Warning;
-    case MessageIcon::Information:
+    case MessageIcon::None:
         break;
     }
-    return QMessageBox::Information;
+    return QMessageBox::NoIcon;
+}
+
+// A box is at least as wide as its title bar needs: the caption in bold and
+// room for the window's icon and its three buttons, each as wide as the bar is
+// high. A short text ("SRCOLD") would otherwise leave the caption cut.
+void makeRoomForCaption(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || caption.isEmpty())
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int needed = QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 MessageAnswer runBox(const MessageRequest& request) {
@@ -30,6 +50,7 @@ MessageAnswer runBox(const MessageRequest& request) {
                     request.owner);
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("MessageBox"));
+    makeRoomForCaption(box, request.caption);
     switch (request.buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -1,12 +1,11 @@
-#include "platform/TextInputDialog.h"
+#include "widgets/TextInputDialog.h"
 
-#include "platform/CharSet.h"
-#include "platform/FieldEdit.h"
-#include "platform/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,22 +17,32 @@ TextInputResponder& responder() {
     return r;
 }
 
+void nameButton(QPushButton* button, const char* number, const QString& label) {
+    button->setObjectName(QString::fromLatin1(number));
+    button->setText(label);
+    button->setAccessibleName(label);
+}
+
 std::optional<QString> runDialog(const TextInputRequest& request) {
     QDialog dialog(request.owner);
     dialog.setObjectName(QStringLiteral("INPUTDIALOG"));
     dialog.setWindowTitle(request.caption);
+    dialog.setAccessibleName(request.caption);
     auto* layout = new QVBoxLayout(&dialog);
     auto* prompt = new QLabel(request.prompt, &dialog);
-    auto* edit = new FieldEdit(&dialog);
-    edit->setObjectName(QStringLiteral("EDIT"));
+    prompt->setObjectName(QStringLiteral("4091"));
+    prompt->setAccessibleName(request.prompt);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("4090"));
     edit->setAccessibleName(request.prompt);
     edit->setMaxLength(request.maxLength);
-    edit->setFieldText(request.text);
-    edit->setMinimumWidth(300);
+    edit->setText(request.text);
+    edit->selectAll();
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 50);
     prompt->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    nameButton(buttons->button(QDialogButtonBox::Ok), "1", QStringLiteral("OK"));
+    nameButton(buttons->button(QDialogButtonBox::Cancel), "2", QStringLiteral("Abbrechen"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(prompt);

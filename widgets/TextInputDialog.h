@@ -17,9 +17,10 @@ struct TextInputRequest {
     int maxLength = 0; // characters the field takes
 };
 
-// The standard text-input dialog: the prompt above an edit field that starts
-// with text and takes up to maxLength characters (Windows-1252 only). Returns
-// the edited text on OK, nothing on Cancel.
+// The standard text-input dialog INPUTDIALOG: the prompt (4091) above an edit
+// field (4090) that starts with text, all of it selected, and takes up to
+// maxLength characters; OK (1) and "Abbrechen" (2). Returns the edited text on
+// OK, nothing on cancel.
 std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                  const QString& text, int maxLength);
 
