@@ -12,12 +12,11 @@ PackedCollection::PackedCollection(int capacity, int growth) : m_history(capacit
 }
 
 PackedCollection::PackedCollection(int capacity, int growth, std::shared_ptr<const char[]> bytes,
-                                   std::vector<std::string_view> entries,
-                                   std::vector<std::uint16_t> lastPieces)
+                                   std::vector<std::string_view> entries, SignaturKeys signaturKeys)
     : m_entries(std::move(entries)), m_buffers{std::move(bytes)},
       m_history(std::max(capacity, static_cast<int>(m_entries.size())), growth) {
-    if (lastPieces.size() == m_entries.size())
-        m_lastPieces = std::move(lastPieces);
+    if (signaturKeys.size() == m_entries.size())
+        m_signaturKeys = std::move(signaturKeys);
 }
 
 std::string_view PackedCollection::own(std::string_view text) {
@@ -30,7 +29,7 @@ std::string_view PackedCollection::own(std::string_view text) {
 }
 
 PackedCollection::InsertResult PackedCollection::insert(std::string_view text) {
-    m_lastPieces.clear();
+    m_signaturKeys.clear();
     return insertSorted(m_entries, m_history, text, [this, text] { return own(text); });
 }
 
@@ -39,7 +38,7 @@ int PackedCollection::indexOf(std::string_view text) const {
 }
 
 void PackedCollection::removeAt(int index) {
-    m_lastPieces.clear();
+    m_signaturKeys.clear();
     const auto pos = m_entries.begin() + index;
     m_owned.erase(pos->data());
     m_entries.erase(pos);
@@ -47,7 +46,7 @@ void PackedCollection::removeAt(int index) {
 
 void PackedCollection::removeAll() {
     m_entries.clear();
-    m_lastPieces.clear();
+    m_signaturKeys.clear();
     m_owned.clear();
     m_buffers.clear();
 }
@@ -68,7 +67,7 @@ std::unique_ptr<PackedCollection> PackedCollection::copy() const {
 
 void PackedCollection::appendUnchecked(std::string_view text) {
     m_history.growFor(count());
-    m_lastPieces.clear();
+    m_signaturKeys.clear();
     m_entries.push_back(own(text));
 }
 
@@ -84,7 +83,7 @@ void PackedCollection::mergeSorted(std::shared_ptr<const char[]> bytes,
                std::back_inserter(merged),
                [](std::string_view a, std::string_view b) { return compareTextNoCase(a, b) < 0; });
     m_entries = std::move(merged);
-    m_lastPieces.clear();
+    m_signaturKeys.clear();
     m_buffers.push_back(std::move(bytes));
 }
 

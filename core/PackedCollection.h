@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SignaturKey.h"
 #include "core/SortedTextCollection.h"
 
 #include <cstdint>
@@ -27,10 +28,9 @@ public:
                               int growth = SortedTextCollection::kDefaultGrowth);
     // Takes the entries of a file in file order, as views into its bytes,
     // which the collection keeps alive. The caller has checked the order.
-    // `lastPieces` may tell where each entry's last piece begins (0: not known).
+    // Works may come with the keys of their call numbers, one per entry.
     PackedCollection(int capacity, int growth, std::shared_ptr<const char[]> bytes,
-                     std::vector<std::string_view> entries,
-                     std::vector<std::uint16_t> lastPieces = {});
+                     std::vector<std::string_view> entries, SignaturKeys signaturKeys = {});
     PackedCollection(const PackedCollection&) = delete;
     PackedCollection& operator=(const PackedCollection&) = delete;
 
@@ -47,11 +47,10 @@ public:
     int growth() const { return m_history.growth; }
     bool empty() const { return m_entries.empty(); }
 
-    // Where the last piece of the entry begins, as the check of the file found
-    // it while reading; 0 when not known (always, once the collection changed).
-    std::size_t lastPieceStart(int index) const {
-        return m_lastPieces.empty() ? 0 : m_lastPieces[static_cast<std::size_t>(index)];
-    }
+    // The keys of the works' call numbers as the reading of the file found
+    // them, one per entry; empty when not known (always, once the collection
+    // changed).
+    const SignaturKeys& signaturKeys() const { return m_signaturKeys; }
 
     // Index of the first entry in order for which the test holds, or -1.
     int firstThat(const std::function<bool(std::string_view)>& test) const;
@@ -73,7 +72,7 @@ private:
     std::string_view own(std::string_view text);
 
     std::vector<std::string_view> m_entries;
-    std::vector<std::uint16_t> m_lastPieces; // empty, or one per entry
+    SignaturKeys m_signaturKeys; // empty, or one per entry
     // The texts inserted one by one, by the address of their first byte.
     std::unordered_map<const char*, std::unique_ptr<char[]>> m_owned;
     // The bytes of the file and of merged texts that entries lie in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PackedCollection.h"
+#include "core/SignaturKey.h"
 
 #include <cstdint>
 #include <string_view>
@@ -11,10 +12,11 @@ namespace katalox {
 // The works of a catalogue by call number, and how many works each shelf code
 // begins, so that finding a work by its call number and asking whether a shelf
 // holds works take no scan. Keys compare as compareTextNoCase does (a-z
-// folded). The index holds positions in the collection and the hashes of the
-// call numbers, no texts: it is made in one pass over the works, which reads
-// only their call numbers (where a freshly read file tells it they begin), and
-// it is told of every entry inserted into or removed from the collection.
+// folded). The index holds the keys of the call numbers (see SignaturKey) and
+// a table of positions, no texts: it is made from the keys a freshly read
+// file gives, without reading the works (or else in one pass over their call
+// numbers), and it is told of every entry inserted into or removed from the
+// collection.
 class SignaturIndex {
 public:
     explicit SignaturIndex(const PackedCollection& works);
@@ -33,21 +35,22 @@ public:
     bool anyOnShelf(std::string_view code) const;
 
 private:
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t position; // position + 1; 0 for a free slot
-    };
-
     template <typename Found>
     void forEachWithSignatur(const PackedCollection& works, std::string_view key,
                              Found&& found) const;
-    void place(std::uint32_t hash, std::uint32_t position);
-    void countCode(std::string_view signatur, int change);
+    void makeTable(std::size_t slots);
+    void place(std::size_t position);
     std::size_t mask() const { return m_slots.size() - 1; }
+    std::size_t home(std::uint32_t hash) const { return hash >> m_homeShift; }
 
-    std::vector<Slot> m_slots; // open addressing, at most half full
+    SignaturKeys m_keys; // by position in the works
+    // Open addressing, at most half full: position + 1, 0 for a free slot.
+    std::vector<std::uint16_t> m_slots;
     std::size_t m_used = 0;
-    std::vector<std::uint16_t> m_worksPerCode; // by codeSlot of the code
+    unsigned m_homeShift = 32; // a slot is found from the hash's high bits
+    // Works per shelf code, by the code; made at the first question, as
+    // shelves are asked about far less often than works are looked up.
+    mutable std::vector<std::uint16_t> m_worksPerCode;
 };
 
 } // namespace katalox

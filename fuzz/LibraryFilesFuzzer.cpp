@@ -55,22 +55,19 @@ void checkRoundTrip(const PackedCollection* c, CollectionKind kind, std::string_
         require(bytes == original);
 }
 
-// Every way of checking a work's shape gives the plain one's answer: on the
-// entries of the works file as far as they can be cut apart, and on windows of
-// its bytes, whatever they hold.
-void checkShapeChecksAgree(std::string_view works) {
-    static const std::vector<WorkShapeCheck> checks = workShapeChecks();
-    const auto agree = [](std::string_view text) {
-        const std::size_t plain = checks.front().signaturStart(text);
-        for (const WorkShapeCheck& check : checks)
-            require(check.signaturStart(text) == plain);
-    };
+// Loading notes the key of each sound work's call number from the file's
+// bytes: it equals the key of the call number the work gives.
+void checkSignaturKeys(std::string_view works) {
     CollectionImage image;
     static_cast<void>(readCollection(works, CollectionKind::Works, image, nullptr, true));
-    for (const std::string_view entry : image.entries)
-        agree(entry);
-    for (std::size_t at = 0; at < works.size(); at += 97)
-        agree(works.substr(at, 600));
+    require(image.signaturKeys.size() == image.entries.size());
+    for (std::size_t i = 0; i < image.entries.size(); ++i) {
+        if (!workShapeSound(image.entries[i]))
+            continue;
+        const SignaturKey key = signaturKey(signaturOfPacked(image.entries[i]));
+        require(image.signaturKeys.hashes[i] == key.hash &&
+                image.signaturKeys.codes[i] == key.code);
+    }
 }
 
 void useLibrary(Library& lib) {
@@ -200,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shelves(reinterpret_cast<const char*>(data) + 2 + worksLength,
                               rest - worksLength);
 
-    checkShapeChecksAgree(works);
+    checkSignaturKeys(works);
 
     MemoryFileSystem mem;
     mem.setFile("/lib/fuzz.kxb", works);

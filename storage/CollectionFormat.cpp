@@ -1,7 +1,6 @@
 #include "storage/CollectionFormat.h"
 
 #include "core/FieldWidths.h"
-#include "core/SeparatorScan.h"
 #include "core/TextCompare.h"
 #include "core/WorkRecord.h"
 #include "core/WorkShape.h"
@@ -35,54 +34,44 @@ std::string entryLabel(int index) {
     return "entry " + std::to_string(index + 1);
 }
 
-// Checks one entry's fields; reports and returns false on the first fault.
-bool checkEntry(std::string_view entry, CollectionKind kind, int index,
+EntryShape shapeOf(std::string_view entry, CollectionKind kind) {
+    return kind == CollectionKind::Works
+               ? workShape(entry)
+               : entryShape(entry, kShelfFieldWidths, kMaxPackedShelfLength);
+}
+
+// Whether the entry of that shape is sound; reports the first fault.
+bool checkEntry(std::string_view entry, const EntryShape& shape, CollectionKind kind, int index,
                 const ProblemSink& problem) {
     const auto fail = [&](const std::string& what) {
         if (problem)
             problem(entryLabel(index) + ": " + what);
         return false;
     };
-    if (entry.empty())
-        return fail("empty");
-    if (entry.size() > maxEntryLength(kind))
-        return fail(std::to_string(entry.size()) + " bytes, longer than a packed " +
-                    (kind == CollectionKind::Works ? "work" : "shelf") + " (" +
-                    std::to_string(maxEntryLength(kind)) + ")");
-
     const bool works = kind == CollectionKind::Works;
     const int fields = works ? kWorkFieldCount : kShelfFieldCount;
-    const std::size_t* widths = works ? kWorkFieldWidths.data() : kShelfFieldWidths.data();
-    const auto fieldFault = [&](int k) {
-        const char* name = works ? fieldName(static_cast<WorkField>(k)) : kShelfFieldNames[k];
-        return fail(std::string("field ") + name + " longer than " + std::to_string(widths[k] - 1) +
-                    " characters");
-    };
-    const char* data = entry.data();
-    const std::size_t size = entry.size();
-    int k = 0; // the piece being read
-    std::size_t start = 0;
-    enum class Fault { None, ZeroByte, FieldTooLong } fault = Fault::None;
-    // A piece ends at each separator and at the end of the entry.
-    forEachZeroOrSeparator(data, size, [&](std::size_t i) {
-        if (data[i] == 0)
-            fault = Fault::ZeroByte;
-        else if (k < fields && i - start > widths[k] - 1)
-            fault = Fault::FieldTooLong;
-        if (fault != Fault::None)
-            return false;
-        ++k;
-        start = i + 1;
-        return true;
-    });
-    if (fault == Fault::ZeroByte)
+    switch (shape.fault) {
+    case ShapeFault::None:
+        break;
+    case ShapeFault::Empty:
+        return fail("empty");
+    case ShapeFault::TooLong:
+        return fail(std::to_string(entry.size()) + " bytes, longer than a packed " +
+                    (works ? "work" : "shelf") + " (" + std::to_string(maxEntryLength(kind)) + ")");
+    case ShapeFault::ZeroByte:
         return fail("contains a zero byte");
-    if (fault == Fault::FieldTooLong || (k < fields && size - start > widths[k] - 1))
-        return fieldFault(k);
-    if (k + 1 != fields)
-        return fail(std::to_string(k + 1) + " fields instead of " + std::to_string(fields));
+    case ShapeFault::FieldTooLong: {
+        const auto k = static_cast<std::size_t>(shape.field);
+        const char* name = works ? fieldName(static_cast<WorkField>(k)) : kShelfFieldNames[k];
+        const std::size_t width = works ? kWorkFieldWidths[k] : kShelfFieldWidths[k];
+        return fail(std::string("field ") + name + " longer than " + std::to_string(width - 1) +
+                    " characters");
+    }
+    case ShapeFault::FieldCount:
+        return fail(std::to_string(shape.field) + " fields instead of " + std::to_string(fields));
+    }
     if (!works) {
-        const std::string_view number = entry.substr(start);
+        const std::string_view number = entry.substr(shape.lastField);
         if (number.empty() ||
             !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return fail("LetzteNummer \"" + std::string(number) +
@@ -162,7 +151,7 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
     image.entries.reserve(static_cast<std::size_t>(image.count));
     const bool works = kind == CollectionKind::Works;
     if (works)
-        image.signaturStarts.reserve(static_cast<std::size_t>(image.count));
+        image.signaturKeys.reserve(static_cast<std::size_t>(image.count));
 
     bool sound = true;
     std::size_t at = 8;
@@ -180,13 +169,18 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         const std::string_view entry = bytes.substr(at, length);
         at += length;
         image.entries.push_back(entry);
-        // A sound work passes the quick check; the full one says what is wrong.
-        // The quick check finds where the Signatur begins on its way, which
-        // spares the call-number index a walk over every work.
-        const std::size_t signaturStart = works ? soundWorkSignaturStart(entry) : 0;
+        const EntryShape shape = shapeOf(entry, kind);
+        // The call number's key is taken while its bytes are in the cache,
+        // which spares the call-number index a walk over every work. Before
+        // the end of a work lie at least its thirteen separators and the
+        // file's header (8 bytes) or another entry and a length.
         if (works)
-            image.signaturStarts.push_back(static_cast<std::uint16_t>(signaturStart));
-        bool ok = signaturStart != 0 || checkEntry(entry, kind, i, problem);
+            image.signaturKeys.push_back(
+                shape.fault == ShapeFault::None
+                    ? signaturKeyBefore(entry.data() + entry.size(), entry.size() - shape.lastField)
+                    : SignaturKey{});
+        bool ok = (works && shape.fault == ShapeFault::None) ||
+                  checkEntry(entry, shape, kind, i, problem);
         if (ok && i > 0) {
             const int order =
                 compareTextNoCase(image.entries[static_cast<std::size_t>(i - 1)], entry);
@@ -225,7 +219,7 @@ std::unique_ptr<PackedCollection> buildCollection(CollectionImage image,
                                                   std::shared_ptr<const char[]> bytes) {
     return std::make_unique<PackedCollection>(image.capacity, image.growth, std::move(bytes),
                                               std::move(image.entries),
-                                              std::move(image.signaturStarts));
+                                              std::move(image.signaturKeys));
 }
 
 } // namespace katalox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PackedCollection.h"
+#include "core/SignaturKey.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +37,8 @@ struct CollectionImage {
     int capacity = 0; // as read
     int growth = 0;
     std::vector<std::string_view> entries;
-    // Works only: where each entry's Signatur begins, 0 where the quick
-    // check did not find it.
-    std::vector<std::uint16_t> signaturStarts;
+    // Works of a sound file only: the key of each entry's call number.
+    SignaturKeys signaturKeys;
 };
 
 using ProblemSink = std::function<void(const std::string&)>;

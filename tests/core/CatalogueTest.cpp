@@ -296,8 +296,8 @@ std::unique_ptr<PackedCollection> copied(const PackedCollection& works) {
     return copy;
 }
 
-// As loading makes it: the entries stay in the file's bytes, and the check of
-// the file tells where each call number begins.
+// As loading makes it: the entries stay in the file's bytes, and the reading
+// of the file gives the keys of the call numbers.
 std::unique_ptr<PackedCollection> readBack(const PackedCollection& works) {
     const std::string file = writeCollection(&works);
     std::shared_ptr<char[]> bytes(new char[file.size()]);
@@ -305,8 +305,13 @@ std::unique_ptr<PackedCollection> readBack(const PackedCollection& works) {
     CollectionImage image;
     EXPECT_TRUE(readCollection({bytes.get(), file.size()}, CollectionKind::Works, image));
     auto loaded = buildCollection(std::move(image), std::move(bytes));
-    for (int i = 0; i < loaded->count(); ++i)
-        EXPECT_EQ(loaded->at(i).substr(loaded->lastPieceStart(i)), signaturOfPacked(loaded->at(i)));
+    const SignaturKeys& keys = loaded->signaturKeys();
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(loaded->count()));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const SignaturKey key = signaturKey(signaturOfPacked(loaded->at(static_cast<int>(i))));
+        EXPECT_EQ(keys.hashes[i], key.hash);
+        EXPECT_EQ(keys.codes[i], key.code);
+    }
     return loaded;
 }
 

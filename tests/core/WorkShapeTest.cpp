@@ -83,20 +83,15 @@ std::vector<std::string> sampleEntries() {
 
 } // namespace
 
-// Every way of checking, the vector ones included, agrees with the rule, and
-// finds where the Signatur begins.
-TEST(WorkShape, EveryCheckAgreesWithThePlainRule) {
+// The check agrees with the rule, and finds where the Signatur begins.
+TEST(WorkShape, AgreesWithThePlainRule) {
     const std::vector<std::string> entries = sampleEntries();
-    const std::vector<WorkShapeCheck> checks = workShapeChecks();
-    ASSERT_FALSE(checks.empty());
     std::size_t sound = 0;
     for (const std::string& e : entries) {
         const std::size_t expected = soundByPieces(e);
         sound += expected != 0 ? 1 : 0;
         EXPECT_EQ(workShapeSound(e), expected != 0) << e.size() << " bytes";
-        for (const WorkShapeCheck& check : checks)
-            ASSERT_EQ(check.signaturStart(e), expected)
-                << check.name << ", " << e.size() << " bytes: " << e;
+        ASSERT_EQ(soundWorkSignaturStart(e), expected) << e.size() << " bytes: " << e;
     }
     // The samples hold both kinds in number.
     EXPECT_GT(sound, entries.size() / 10);
@@ -108,18 +103,47 @@ TEST(WorkShape, EveryCheckAgreesWithThePlainRule) {
 TEST(WorkShape, EveryByteOfTheLongestWorkCounts) {
     const std::string longest = katalox::testing::longestPackedWork();
     ASSERT_EQ(longest.size(), kMaxPackedWorkLength);
-    for (const WorkShapeCheck& check : workShapeChecks()) {
-        EXPECT_EQ(check.signaturStart(longest),
-                  longest.size() - mostCharacters(WorkField::Signatur))
-            << check.name;
-        // A longer text cannot be a work.
-        EXPECT_EQ(check.signaturStart(longest + "x"), 0u) << check.name;
-        for (std::size_t at = 0; at < longest.size(); ++at) {
-            std::string damaged = longest;
-            damaged[at] = '\0';
-            EXPECT_EQ(check.signaturStart(damaged), 0u) << check.name << " at " << at;
-            damaged[at] = longest[at] == kFieldSeparator ? 'x' : kFieldSeparator;
-            EXPECT_EQ(check.signaturStart(damaged), 0u) << check.name << " at " << at;
+    EXPECT_EQ(soundWorkSignaturStart(longest),
+              longest.size() - mostCharacters(WorkField::Signatur));
+    // A longer text cannot be a work.
+    EXPECT_EQ(workShape(longest + "x").fault, ShapeFault::TooLong);
+    for (std::size_t at = 0; at < longest.size(); ++at) {
+        std::string damaged = longest;
+        damaged[at] = '\0';
+        EXPECT_EQ(workShape(damaged).fault, ShapeFault::ZeroByte) << "at " << at;
+        damaged[at] = longest[at] == kFieldSeparator ? 'x' : kFieldSeparator;
+        EXPECT_EQ(soundWorkSignaturStart(damaged), 0u) << "at " << at;
+    }
+}
+
+// The first fault in reading order is the one named, with its field.
+TEST(WorkShape, NamesTheFirstFaultAndItsField) {
+    const std::string sep(1, kFieldSeparator);
+    struct Case {
+        std::string entry;
+        ShapeFault fault;
+        int field;
+    };
+    const std::string threeFields = "Romane" + sep + "RO" + sep + "12";
+    const Case cases[] = {
+        {"", ShapeFault::Empty, 0},
+        {std::string(kMaxPackedShelfLength + 1, 'x'), ShapeFault::TooLong, 0},
+        {threeFields, ShapeFault::None, 0},
+        {"Romane" + sep + "ROM" + sep + "12", ShapeFault::FieldTooLong, 1},
+        {"Romane" + sep + "RO" + sep + "123456789", ShapeFault::FieldTooLong, 2},
+        // Before the field that is too long, the zero byte comes first; after, last.
+        {std::string("Rom\0ne", 6) + sep + "ROM" + sep + "1", ShapeFault::ZeroByte, 0},
+        {"Romane" + sep + "ROM" + sep + std::string("1\0", 2), ShapeFault::FieldTooLong, 1},
+        {"Romane" + sep + "RO", ShapeFault::FieldCount, 2},
+        {threeFields + sep + sep, ShapeFault::FieldCount, 5},
+    };
+    for (const Case& c : cases) {
+        const EntryShape shape = entryShape(c.entry, kShelfFieldWidths, kMaxPackedShelfLength);
+        EXPECT_EQ(shape.fault, c.fault) << c.entry;
+        if (c.fault == ShapeFault::FieldTooLong || c.fault == ShapeFault::FieldCount) {
+            EXPECT_EQ(shape.field, c.field) << c.entry;
         }
     }
+    EXPECT_EQ(entryShape(threeFields, kShelfFieldWidths, kMaxPackedShelfLength).lastField,
+              threeFields.size() - 2);
 }
