@@ -7,14 +7,11 @@
 
 namespace katalox {
 
-PackedCollection::PackedCollection(int capacity, int growth) : m_history(capacity, growth) {
-    m_entries.reserve(static_cast<std::size_t>(m_history.capacity));
-}
+PackedCollection::PackedCollection(int capacity, int growth) : SortedEntries(capacity, growth) {}
 
 PackedCollection::PackedCollection(int capacity, int growth, std::shared_ptr<const char[]> bytes,
                                    std::vector<std::string_view> entries, SignaturKeys signaturKeys)
-    : m_entries(std::move(entries)), m_buffers{std::move(bytes)},
-      m_history(std::max(capacity, static_cast<int>(m_entries.size())), growth) {
+    : SortedEntries(capacity, growth, std::move(entries)), m_buffers{std::move(bytes)} {
     if (signaturKeys.size() == m_entries.size())
         m_signaturKeys = std::move(signaturKeys);
 }
@@ -30,32 +27,20 @@ std::string_view PackedCollection::own(std::string_view text) {
 
 PackedCollection::InsertResult PackedCollection::insert(std::string_view text) {
     m_signaturKeys.clear();
-    return insertSorted(m_entries, m_history, text, [this, text] { return own(text); });
-}
-
-int PackedCollection::indexOf(std::string_view text) const {
-    return indexOfSorted(m_entries, text);
+    return insertMade(text, [this, text] { return own(text); });
 }
 
 void PackedCollection::removeAt(int index) {
     m_signaturKeys.clear();
-    const auto pos = m_entries.begin() + index;
-    m_owned.erase(pos->data());
-    m_entries.erase(pos);
+    m_owned.erase(at(index).data());
+    SortedEntries::removeAt(index);
 }
 
 void PackedCollection::removeAll() {
-    m_entries.clear();
+    SortedEntries::removeAll();
     m_signaturKeys.clear();
     m_owned.clear();
     m_buffers.clear();
-}
-
-int PackedCollection::firstThat(const std::function<bool(std::string_view)>& test) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (test(m_entries[i]))
-            return static_cast<int>(i);
-    return -1;
 }
 
 std::unique_ptr<PackedCollection> PackedCollection::copy() const {
@@ -66,9 +51,8 @@ std::unique_ptr<PackedCollection> PackedCollection::copy() const {
 }
 
 void PackedCollection::appendUnchecked(std::string_view text) {
-    m_history.growFor(count());
     m_signaturKeys.clear();
-    m_entries.push_back(own(text));
+    append(own(text));
 }
 
 void PackedCollection::mergeSorted(std::shared_ptr<const char[]> bytes,

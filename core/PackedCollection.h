@@ -4,7 +4,6 @@
 #include "core/SortedTextCollection.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -19,13 +18,9 @@ namespace katalox {
 // each); texts inserted later are owned one by one. Entries never move in
 // memory while they are in the collection, so a view of one stays valid
 // until it is removed.
-class PackedCollection {
+class PackedCollection : public SortedEntries<std::string_view> {
 public:
-    static constexpr int kMaxEntries = SortedTextCollection::kMaxEntries;
-    using InsertResult = SortedTextCollection::InsertResult;
-
-    explicit PackedCollection(int capacity = SortedTextCollection::kDefaultCapacity,
-                              int growth = SortedTextCollection::kDefaultGrowth);
+    explicit PackedCollection(int capacity = kDefaultCapacity, int growth = kDefaultGrowth);
     // Takes the entries of a file in file order, as views into its bytes,
     // which the collection keeps alive. The caller has checked the order.
     // Works may come with the keys of their call numbers, one per entry.
@@ -36,26 +31,13 @@ public:
 
     // Inserts a copy in order; a text equal to an entry is discarded.
     InsertResult insert(std::string_view text);
-    // Index of the entry comparing equal, found by bisection, or -1.
-    int indexOf(std::string_view text) const;
-    std::string_view at(int index) const { return m_entries[static_cast<std::size_t>(index)]; }
     void removeAt(int index);
     void removeAll();
-
-    int count() const { return static_cast<int>(m_entries.size()); }
-    int capacity() const { return m_history.capacity; }
-    int growth() const { return m_history.growth; }
-    bool empty() const { return m_entries.empty(); }
 
     // The keys of the works' call numbers as the reading of the file found
     // them, one per entry; empty when not known (always, once the collection
     // changed).
     const SignaturKeys& signaturKeys() const { return m_signaturKeys; }
-
-    // Index of the first entry in order for which the test holds, or -1.
-    int firstThat(const std::function<bool(std::string_view)>& test) const;
-    auto begin() const { return m_entries.cbegin(); }
-    auto end() const { return m_entries.cend(); }
 
     // A collection of copies of the entries, with the same capacity and growth.
     std::unique_ptr<PackedCollection> copy() const;
@@ -71,13 +53,11 @@ public:
 private:
     std::string_view own(std::string_view text);
 
-    std::vector<std::string_view> m_entries;
     SignaturKeys m_signaturKeys; // empty, or one per entry
     // The texts inserted one by one, by the address of their first byte.
     std::unordered_map<const char*, std::unique_ptr<char[]>> m_owned;
     // The bytes of the file and of merged texts that entries lie in.
     std::vector<std::shared_ptr<const char[]>> m_buffers;
-    CapacityHistory m_history;
 };
 
 } // namespace katalox

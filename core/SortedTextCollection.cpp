@@ -14,12 +14,11 @@ void CapacityHistory::growFor(int count) {
         capacity = std::min(capacity + std::max(growth, 1), SortedTextCollection::kMaxEntries);
 }
 
-SortedTextCollection::SortedTextCollection(int capacity, int growth) : m_history(capacity, growth) {
-    m_entries.reserve(static_cast<std::size_t>(m_history.capacity));
-}
+SortedTextCollection::SortedTextCollection(int capacity, int growth)
+    : SortedEntries(capacity, growth) {}
 
 SortedTextCollection::InsertResult SortedTextCollection::insert(std::string text) {
-    return insertSorted(m_entries, m_history, text, [&text] { return std::move(text); });
+    return insertMade(text, [&text] { return std::move(text); });
 }
 
 void SortedTextCollection::insertAll(const std::vector<std::string_view>& texts) {
@@ -46,34 +45,8 @@ void SortedTextCollection::insertAll(const std::vector<std::string_view>& texts)
             kept.end());
     }
     m_entries.reserve(kept.size());
-    for (const std::size_t i : kept) {
-        m_history.growFor(count());
-        m_entries.emplace_back(texts[i]);
-    }
-}
-
-int SortedTextCollection::indexOf(std::string_view text) const {
-    return indexOfSorted(m_entries, text);
-}
-
-void SortedTextCollection::removeAt(int index) {
-    m_entries.erase(m_entries.begin() + index);
-}
-
-void SortedTextCollection::removeAll() {
-    m_entries.clear();
-}
-
-int SortedTextCollection::firstThat(const std::function<bool(const std::string&)>& test) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (test(m_entries[i]))
-            return static_cast<int>(i);
-    return -1;
-}
-
-void SortedTextCollection::appendUnchecked(std::string text) {
-    m_history.growFor(count());
-    m_entries.push_back(std::move(text));
+    for (const std::size_t i : kept)
+        append(std::string(texts[i]));
 }
 
 } // namespace katalox
