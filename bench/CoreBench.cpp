@@ -2,14 +2,10 @@
 // works (16379 packed works of 593 characters: a works file of 9,745,514
 // bytes), with the baseline the loading is measured against: reading the
 // same file into memory and splitting it into its entries, nothing else.
+#include "bench/LoadFloor.h"
 #include "bench/RatioReporter.h"
 #include "bench/SqliteMirror.h"
-#include "core/SeparatorScan.h"
 #include "storage/LibraryFiles.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -83,34 +79,15 @@ FullCatalogue& full() {
     return data;
 }
 
-// The floor: one read into a buffer of the file's exact size, not
-// zero-filled, then a split into views of the entries. `look` is handed the
-// entries.
+// The floor (see LoadFloor.h); `look` is handed the entries.
 template <typename Look> void readAndSplit(benchmark::State& state, Look&& look) {
     const std::string& path = full().path;
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        ::fstat(fd, &st);
-        const auto size = static_cast<std::size_t>(st.st_size);
-        std::unique_ptr<char[]> buffer(new char[size]);
-        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+        bench::SplitFile file;
+        if (!bench::readAndSplit(path, file))
             state.SkipWithError("read failed");
-        ::close(fd);
-        const std::string_view bytes(buffer.get(), size);
-        std::vector<std::string_view> entries;
-        const std::size_t count =
-            static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
-        entries.reserve(count);
-        std::size_t at = 8;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t length = static_cast<unsigned char>(bytes[at]) |
-                                       static_cast<unsigned char>(bytes[at + 1]) << 8;
-            entries.emplace_back(bytes.data() + at + 2, length);
-            at += 2 + length;
-        }
-        look(entries);
-        benchmark::DoNotOptimize(entries.data());
+        look(file.entries);
+        benchmark::DoNotOptimize(file.entries.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 9745514);
@@ -121,18 +98,9 @@ void BM_Baseline_ReadAndSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_ReadAndSplit)->Unit(benchmark::kMillisecond);
 
-// The same, then one more pass over every byte that only finds the zero
-// bytes and separators and checks nothing: what any loader that reads the
-// file and then looks at each byte pays at least.
 void BM_Baseline_ReadSplitAndScan(benchmark::State& state) {
     readAndSplit(state, [](const std::vector<std::string_view>& entries) {
-        std::size_t found = 0;
-        for (const std::string_view e : entries)
-            forEachZeroOrSeparator(e.data(), e.size(), [&found](std::size_t) {
-                ++found;
-                return true;
-            });
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(bench::scanEntries(entries));
     });
 }
 BENCHMARK(BM_Baseline_ReadSplitAndScan)->Unit(benchmark::kMillisecond);
