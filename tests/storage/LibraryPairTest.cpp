@@ -223,14 +223,15 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
     };
     std::atomic<bool> done{false};
     std::atomic<int> reads{0}, mixed{0};
-    std::thread reader([&] {
+    const auto read = [&] {
         PosixFileSystem own;
         while (!done) {
             if (!whole(openPair(works, own).pair))
                 ++mixed;
             ++reads;
         }
-    });
+    };
+    std::thread reader(read);
 
     std::atomic<int> saved{0}, refused{0}, failed{0};
     const auto saver = [&](int which) {
@@ -245,6 +246,10 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
     b.join();
     EXPECT_EQ(failed, 0);
     EXPECT_GT(saved, 0);
+    // No thread may run while the savers of other processes are forked: a
+    // child could inherit a lock the reader held and wait on it for ever.
+    done = true;
+    reader.join();
 
     pid_t children[2];
     for (int which = 0; which < 2; ++which) {
@@ -260,10 +265,12 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
             _exit(bad == 0 ? 0 : 1);
         }
     }
+    done = false;
+    std::thread otherProcessesReader(read);
     EXPECT_EQ(waitExit(children[0]), 0);
     EXPECT_EQ(waitExit(children[1]), 0);
     done = true;
-    reader.join();
+    otherProcessesReader.join();
     EXPECT_GT(reads, 5);
     EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
     EXPECT_TRUE(whole(openPair(works, m_fs).pair));
