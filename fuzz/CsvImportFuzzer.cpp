@@ -19,6 +19,7 @@
 using namespace katalox;
 using katalox::fuzz::baseLibrary;
 using katalox::fuzz::require;
+using katalox::fuzz::requireSavedPairSound;
 using katalox::fuzz::requireWindowRules;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,14 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view entry : *works)
         requireWindowRules(entry);
 
-    // Saved and checked as kxtool check does: a sound pair in every respect.
-    MemoryFileSystem fs;
-    require(saveLibraryFiles(library, "/L.KXB", "/L.KXR", fs).ok);
-    std::ostringstream out, err;
-    kxtool::Io io{out, err};
-    if (kxtool::checkPair("/L.KXB", fs, io) != 0) {
-        std::fputs(out.str().c_str(), stderr);
-        std::abort();
-    }
+    requireSavedPairSound(library);
     return 0;
 }

@@ -5,8 +5,13 @@
 #include "core/InputRules.h"
 #include "core/Library.h"
 #include "core/Signatur.h"
+#include "storage/LibraryFiles.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tools/kxtool/ToolSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string_view>
 
 namespace katalox::fuzz {
@@ -60,6 +65,18 @@ inline void requireWindowRules(std::string_view packed) {
         }
         if (isTrimmedField(f) && !text.empty())
             require(text.front() != ' ' && text.back() != ' ');
+    }
+}
+
+// Saved and checked as kxtool check does: a sound pair in every respect.
+inline void requireSavedPairSound(const Library& library) {
+    MemoryFileSystem fs;
+    require(saveLibraryFiles(library, "/L.KXB", "/L.KXR", fs).ok);
+    std::ostringstream out, err;
+    kxtool::Io io{out, err};
+    if (kxtool::checkPair("/L.KXB", fs, io) != 0) {
+        std::fputs(out.str().c_str(), stderr);
+        std::abort();
     }
 }
 

@@ -25,6 +25,7 @@
 
 using namespace katalox;
 namespace fs = std::filesystem;
+using katalox::testing::asOtherUser;
 using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
 using katalox::testing::makeLibrary;
@@ -36,18 +37,6 @@ using katalox::testing::waitExit;
 using katalox::testing::writeBytes;
 
 namespace {
-
-// Runs `body` in a child process as another user (nobody, where we are root)
-// and gives its result: what another user's program would see.
-int asOtherUser(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(10);
-        _exit(body());
-    }
-    return child < 0 ? -1 : waitExit(child);
-}
 
 class HostileFiles : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "core/Signatur.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/PairTestSupport.h"
 
 #include "tests/support/CoreTestSupport.h"
 
@@ -241,20 +242,9 @@ TEST_F(LibraryFilesTest, AWriteProtectedOldFileIsNotReplaced) {
         writeBytes(m_dir / "w.kxb", "old works");
         writeBytes(m_dir / "w.kxr", "old shelves");
         ASSERT_EQ(chmod(path(protectedName).c_str(), 0444), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Write protection does not hold for the superuser: save as nobody.
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(3);
-            const LibrarySaveResult pair =
-                saveLibraryFiles(lib, path("w.kxb"), path("w.kxr"), m_fs);
-            _exit(pair.ok ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << protectedName << " (1: saved)";
+        const int seen = katalox::testing::asOtherUser(
+            [&] { return saveLibraryFiles(lib, path("w.kxb"), path("w.kxr"), m_fs).ok ? 1 : 0; });
+        EXPECT_EQ(seen, 0) << protectedName << " (1: saved)";
         EXPECT_EQ(readBytes(m_dir / "w.kxb"), "old works") << protectedName;
         EXPECT_EQ(readBytes(m_dir / "w.kxr"), "old shelves") << protectedName;
         EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"w.kxb", "w.kxr"}))

@@ -30,6 +30,7 @@ using Step = FaultyFileSystem::Step;
 
 namespace {
 
+using katalox::testing::asOtherUser;
 using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
 using katalox::testing::makeLibrary;
@@ -375,23 +376,18 @@ TEST_F(LibraryPair, AReadOnlyFolderOpensWithoutALock) {
     ASSERT_TRUE(saveLibraryFiles(makeLibrary(4, 2, "ro"), path("ro.kxb"), path("ro.kxr"), m_fs).ok);
     // Readable for the child before it starts, but not writable.
     ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Write protection does not hold for the superuser: work as nobody.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(9);
+    const int seen = asOtherUser([&] {
         PosixFileSystem own;
         const LibraryLock lock = LibraryLock::take(path("ro.kxb"), own);
         if (lock.state() != LibraryLock::State::Unavailable)
-            _exit(1);
+            return 1;
         if (!openPair(path("ro.kxb"), own).pair)
-            _exit(2);
+            return 2;
         const LibrarySaveResult r =
             saveLibraryFiles(makeLibrary(1, 1, "x"), path("ro.kxb"), path("ro.kxr"), own);
-        _exit(r.ok || r.locked ? 3 : 0);
-    }
-    EXPECT_EQ(waitExit(child), 0) << "1: lock state, 2: not opened, 3: saved or locked";
+        return r.ok || r.locked ? 3 : 0;
+    });
+    EXPECT_EQ(seen, 0) << "1: lock state, 2: not opened, 3: saved or locked";
 }
 
 // Temporary and backup files of our naming whose process has ended are

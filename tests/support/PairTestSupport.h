@@ -6,6 +6,7 @@
 #include "storage/PairSnapshot.h"
 #include "tests/support/FilledLibrary.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -69,6 +70,19 @@ inline int waitExit(pid_t child) {
     if (waitpid(child, &status, 0) != child)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `body` in a child process as another user (nobody, where we are root)
+// and gives its exit status: what another user's program would see. Write
+// protection does not hold for the superuser. 10: the user could not be changed.
+inline int asOtherUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        _exit(body());
+    }
+    return child < 0 ? -1 : waitExit(child);
 }
 
 } // namespace katalox::testing
