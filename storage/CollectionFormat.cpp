@@ -92,24 +92,52 @@ std::size_t maxFileSize(CollectionKind kind) {
 
 std::string writeCollection(const PackedCollection* collection) {
     std::string out;
-    if (!collection) {
-        putU16(out, 0);
-        return out;
+    if (collection) {
+        std::size_t size = 9;
+        for (const std::string_view e : *collection)
+            size += 2 + e.size();
+        out.reserve(size);
     }
-    std::size_t size = 9;
-    for (const std::string_view e : *collection)
-        size += 2 + e.size();
-    out.reserve(size);
-    putU16(out, kStreamTypeNumber);
-    putU16(out, collection->count());
-    putU16(out, collection->capacity());
-    putU16(out, collection->growth());
-    for (const std::string_view e : *collection) {
-        putU16(out, static_cast<int>(e.size()));
-        out.append(e);
-    }
-    out.push_back('\0');
+    static_cast<void>(
+        writeCollectionInPieces(collection, 64 * 1024, [&out](std::string_view piece) {
+            out.append(piece);
+            return true;
+        }));
     return out;
+}
+
+bool writeCollectionInPieces(const PackedCollection* collection, std::size_t pieceSize,
+                             const std::function<bool(std::string_view)>& put) {
+    std::string buffer;
+    // Hands on the whole pieces gathered (and with `all` the rest too).
+    const auto flush = [&](bool all) {
+        std::size_t at = 0;
+        while (buffer.size() - at >= pieceSize || (all && at < buffer.size())) {
+            if (!put(std::string_view(buffer).substr(at, pieceSize)))
+                return false;
+            at += std::min(pieceSize, buffer.size() - at);
+        }
+        buffer.erase(0, at);
+        return true;
+    };
+    if (!collection) {
+        putU16(buffer, 0);
+        return flush(true);
+    }
+    // A piece, and one entry beyond it.
+    buffer.reserve(std::min(pieceSize, std::size_t{1} << 20) + 2 + kMaxPackedWorkLength);
+    putU16(buffer, kStreamTypeNumber);
+    putU16(buffer, collection->count());
+    putU16(buffer, collection->capacity());
+    putU16(buffer, collection->growth());
+    for (const std::string_view e : *collection) {
+        putU16(buffer, static_cast<int>(e.size()));
+        buffer.append(e);
+        if (buffer.size() >= pieceSize && !flush(false))
+            return false;
+    }
+    buffer.push_back('\0');
+    return flush(true);
 }
 
 bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage& image,

@@ -29,6 +29,11 @@ std::size_t maxFileSize(CollectionKind kind);
 
 // The file bytes of a collection; no collection gives the two bytes 00 00.
 std::string writeCollection(const PackedCollection* collection);
+// The same bytes handed to `put` in pieces of `pieceSize` bytes (the last one
+// shorter), so a file is written without its whole bytes in memory. Stops at
+// the first piece `put` refuses and returns false.
+bool writeCollectionInPieces(const PackedCollection* collection, std::size_t pieceSize,
+                             const std::function<bool(std::string_view)>& put);
 
 // What a file holds, as views into its bytes.
 struct CollectionImage {

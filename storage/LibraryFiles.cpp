@@ -5,6 +5,7 @@
 #include "storage/LibraryLock.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace katalox {
@@ -15,7 +16,7 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 
 struct Target {
     std::string path;
-    std::string bytes;
+    const PackedCollection* collection = nullptr; // written in pieces, never whole
     LibraryFile file;
     std::string temp;   // the new content, until renamed over path
     std::string backup; // a second name of the old file, until the save is done
@@ -23,18 +24,19 @@ struct Target {
     bool committed = false;
 };
 
-// Writes bytes into a new file beside `besidePath`; the file is flushed and
-// closed. On failure the file is removed and tempPath cleared.
-bool writeTemporary(FileSystem& fs, const std::string& besidePath, std::string_view bytes,
+// Hands the bytes of a file to `put` piece by piece; false when `put` refused one.
+using Content = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
+// Writes the content into a new file beside `besidePath`; the file is flushed
+// and closed. On failure the file is removed and tempPath cleared.
+bool writeTemporary(FileSystem& fs, const std::string& besidePath, const Content& content,
                     std::string& tempPath) {
     auto file = fs.createTemporary(besidePath, tempPath);
     if (!file) {
         tempPath.clear();
         return false;
     }
-    bool ok = true;
-    for (std::size_t at = 0; ok && at < bytes.size(); at += kWriteChunk)
-        ok = file->write(bytes.substr(at, kWriteChunk));
+    bool ok = content([&file](std::string_view piece) { return file->write(piece); });
     ok = ok && file->sync();
     ok = file->close() && ok;
     if (!ok) {
@@ -58,7 +60,15 @@ bool keepOld(FileSystem& fs, Target& t, CollectionKind kind) {
     // An old file too large for a library file is still kept byte for byte.
     if (fs.readFile(t.path, maxFileSize(kind) * 4, old) != FileSystem::ReadResult::Ok)
         return false;
-    return writeTemporary(fs, t.path, old.view(), t.backup);
+    return writeTemporary(
+        fs, t.path,
+        [&old](const std::function<bool(std::string_view)>& put) {
+            bool ok = true;
+            for (std::size_t at = 0; ok && at < old.size; at += kWriteChunk)
+                ok = put(old.view().substr(at, kWriteChunk));
+            return ok;
+        },
+        t.backup);
 }
 
 // Puts the old files back in place of the renamed new ones, last first; false
@@ -129,7 +139,12 @@ LibraryFile commitFiles(FileSystem& fs, std::vector<Target>& targets, Collection
         const auto old = fs.stamp(t.path);
         // A write-protected file would otherwise be replaced by the rename.
         if ((old && !old->regular) || fs.isWriteProtected(t.path) ||
-            !writeTemporary(fs, t.path, t.bytes, t.temp)) {
+            !writeTemporary(
+                fs, t.path,
+                [&t](const std::function<bool(std::string_view)>& put) {
+                    return writeCollectionInPieces(t.collection, kWriteChunk, put);
+                },
+                t.temp)) {
             failed = t.file;
             break;
         }
@@ -293,10 +308,10 @@ LibrarySaveResult saveLibraryFiles(const Library& library, const std::string& wo
     // the call numbers in the works file.
     std::vector<Target> targets(2);
     targets[0].path = shelves;
-    targets[0].bytes = writeCollection(library.shelves.collection());
+    targets[0].collection = library.shelves.collection();
     targets[0].file = LibraryFile::Shelves;
     targets[1].path = works;
-    targets[1].bytes = writeCollection(library.catalogue.collection());
+    targets[1].collection = library.catalogue.collection();
     targets[1].file = LibraryFile::Works;
     CollectionKind kinds[] = {CollectionKind::Shelves, CollectionKind::Works};
     const LibraryFile failed = commitFiles(fs, targets, kinds, journal);

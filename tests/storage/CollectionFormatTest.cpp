@@ -74,6 +74,47 @@ TEST(CollectionFormat, WorkedExamplesComeOutByteForByte) {
     EXPECT_EQ(writeCollection(nullptr), hex("00 00"));
 }
 
+TEST(CollectionFormat, WrittenInPiecesOfTheSizeAskedFor) {
+    PackedCollection works;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 5; ++i) {
+        entries.push_back(workEntry("Autor " + std::to_string(i), "RO-" + std::to_string(i + 1)));
+        works.insert(entries.back());
+    }
+    const std::string expected = file(entries);
+    // Smaller than the header, than an entry, between, and beyond the file.
+    for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{29},
+                                   expected.size() - 1, expected.size(), std::size_t{1} << 16}) {
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(writeCollectionInPieces(&works, size, [&pieces](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        }));
+        std::string glued;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i + 1 < pieces.size())
+                EXPECT_EQ(pieces[i].size(), size) << size << " piece " << i;
+            else
+                EXPECT_TRUE(!pieces[i].empty() && pieces[i].size() <= size) << size;
+            glued += pieces[i];
+        }
+        EXPECT_EQ(glued, expected) << size;
+
+        // A refused second piece is the last one asked for.
+        int calls = 0;
+        const bool whole = writeCollectionInPieces(
+            &works, size, [&calls](std::string_view) { return ++calls < 2; });
+        EXPECT_EQ(whole, pieces.size() < 2) << size;
+        EXPECT_EQ(calls, std::min<int>(2, static_cast<int>(pieces.size()))) << size;
+    }
+    std::vector<std::string> none;
+    EXPECT_TRUE(writeCollectionInPieces(nullptr, 1, [&none](std::string_view piece) {
+        none.emplace_back(piece);
+        return true;
+    }));
+    EXPECT_EQ(none, (std::vector<std::string>{std::string(1, '\0'), std::string(1, '\0')}));
+}
+
 TEST(CollectionFormat, CapacityIsWrittenAsHistory) {
     for (auto [n, capacity] : {std::pair{10, 10}, {11, 15}, {16, 20}}) {
         PackedCollection c;
