@@ -1,7 +1,6 @@
 #include "core/InputRules.h"
 
 #include "core/CharClass.h"
-#include "core/Signatur.h"
 
 #include <algorithm>
 #include <array>
@@ -141,33 +140,6 @@ unsigned char upperCase1252(unsigned char code) {
 
 bool isPictureLetter(unsigned char code) {
     return isLetterOrDigit(code) && !(code >= '0' && code <= '9');
-}
-
-std::optional<SignaturParts> parseSignatur(std::string_view text) {
-    // Code, hyphen and one to five digits.
-    if (text.size() < 4 || text.size() > 8 || text[2] != '-' || text[3] == '0')
-        return std::nullopt;
-    for (std::size_t i = 0; i < 2; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (!isPictureLetter(c) || upperCase1252(c) != c)
-            return std::nullopt;
-    }
-    int number = 0;
-    for (std::size_t i = 3; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        number = number * 10 + (text[i] - '0');
-    }
-    if (number > kMaxRunningNumber)
-        return std::nullopt;
-    return SignaturParts{std::string(text.substr(0, 2)), number};
-}
-
-std::string formSignatur(std::string_view text) {
-    std::string formed(text);
-    for (std::size_t i = 0; i < formed.size() && i < 2; ++i)
-        formed[i] = static_cast<char>(upperCase1252(static_cast<unsigned char>(formed[i])));
-    return formed;
 }
 
 } // namespace katalox

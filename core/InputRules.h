@@ -2,8 +2,6 @@
 
 #include "core/WorkRecord.h"
 
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +22,7 @@ enum class CharacterSet {
 bool inCharacterSet(CharacterSet set, unsigned char code);
 
 // The set of a work field's edit; Signatur has none (it follows the call-number
-// form below), AnyText is given for it.
+// grammar of core/Signatur.h), AnyText is given for it.
 CharacterSet characterSetOf(WorkField field);
 // Bemerkung is the one field that holds line breaks (CR LF).
 constexpr bool holdsLineBreaks(WorkField field) {
@@ -52,18 +50,7 @@ std::vector<WorkField> missingFields(const WorkRecord& record);
 // Windows-1252 upper case of one character (ß, µ, ƒ and letters without a
 // capital in the set stay as they are).
 unsigned char upperCase1252(unsigned char code);
-// A letter of the call-number picture "&&-####": a letter, not a digit.
+// A letter place of an input picture ("&&-####"): a letter, not a digit.
 bool isPictureLetter(unsigned char code);
-
-// A call number split into its shelf code and running number.
-struct SignaturParts {
-    std::string code;
-    int number = 0;
-};
-// A stored call number: two letters in upper case, "-", and a running number
-// from 1 to 32767 written without leading zeros. Nothing for any other text.
-std::optional<SignaturParts> parseSignatur(std::string_view text);
-// The text as the picture forms it while typing: letters turned into upper case.
-std::string formSignatur(std::string_view text);
 
 } // namespace katalox

@@ -1,5 +1,6 @@
 #include "dialogs/GeheZuDialog.h"
 
+#include "core/Signatur.h"
 #include "platform/FieldEdit.h"
 #include "platform/Windows1252.h"
 #include "ui_GEHEZU.h"
@@ -9,7 +10,7 @@ namespace katalox {
 GeheZuDialog::GeheZuDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::GeheZuForm>()) {
     m_ui->setupUi(this);
-    m_ui->edit3031->setPicture(QStringLiteral("&&-####"));
+    m_ui->edit3031->setPicture(QString::fromLatin1(kSignaturPicture));
     connect(m_ui->button1, &QPushButton::clicked, this, &GeheZuDialog::accept);
     connect(m_ui->button2, &QPushButton::clicked, this, &GeheZuDialog::reject);
 }

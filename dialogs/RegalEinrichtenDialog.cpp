@@ -1,5 +1,6 @@
 #include "dialogs/RegalEinrichtenDialog.h"
 
+#include "core/Signatur.h"
 #include "core/WorkRecord.h"
 #include "platform/CharSet.h"
 #include "platform/FieldEdit.h"
@@ -13,7 +14,7 @@ RegalEinrichtenDialog::RegalEinrichtenDialog(ShelfList& shelves, QWidget* parent
     : QDialog(parent), m_ui(std::make_unique<Ui::RegalEinrichtenForm>()), m_shelves(shelves) {
     m_ui->setupUi(this);
     m_ui->edit4001->setCharSet(CharSet::shelfNameSet());
-    m_ui->edit4002->setPicture(QStringLiteral("&&"));
+    m_ui->edit4002->setPicture(QString::fromLatin1(kShelfCodePicture));
     connect(m_ui->button1, &QPushButton::clicked, this, &RegalEinrichtenDialog::accept);
     connect(m_ui->button2, &QPushButton::clicked, this, &RegalEinrichtenDialog::reject);
 }
@@ -40,10 +41,8 @@ void RegalEinrichtenDialog::accept() {
                m_ui->edit4001);
         return;
     }
-    const auto letterOrDigitAt = [this](std::size_t i) {
-        return i < m_code.size() && hasLetterOrDigit(std::string_view(&m_code[i], 1));
-    };
-    if (!letterOrDigitAt(0) || !letterOrDigitAt(1)) {
+    // The picture lets only letters in upper case in: a code is short of one.
+    if (!isShelfCode(m_code)) {
         refuse(QStringLiteral("Zum Einrichten eines Regales fehlt noch die Regalkurz- "
                               "bezeichnung bestehend aus zwei Buchstaben!"),
                m_ui->edit4002);

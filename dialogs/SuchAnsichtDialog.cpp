@@ -1,5 +1,6 @@
 #include "dialogs/SuchAnsichtDialog.h"
 
+#include "core/Signatur.h"
 #include "platform/AppSetup.h"
 #include "platform/MultiLineEdit.h"
 #include "platform/Windows1252.h"
@@ -31,8 +32,8 @@ SuchAnsichtDialog::SuchAnsichtDialog(const WorkRecord& work, const ShelfList& sh
     };
     for (const auto& [edit, field] : fields)
         showText(edit, fieldText(m_work, field));
-    const std::string_view signatur = fieldText(m_work, WorkField::Signatur);
-    showText(m_ui->edit20483, shelves.shelfNameForCode(signatur.substr(0, 2)));
+    showText(m_ui->edit20483,
+             shelves.shelfNameForCode(shelfCodeOf(fieldText(m_work, WorkField::Signatur))));
     m_ui->edit20485->setFieldText(fromWindows1252(fieldText(m_work, WorkField::Bemerkung)));
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         giveReadOnlyLook(*edit);

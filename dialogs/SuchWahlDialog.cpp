@@ -1,5 +1,6 @@
 #include "dialogs/SuchWahlDialog.h"
 
+#include "core/Signatur.h"
 #include "core/WorkRecord.h"
 #include "platform/CharSet.h"
 #include "platform/FieldEdit.h"
@@ -40,7 +41,7 @@ SuchWahlDialog::SuchWahlDialog(const SortedTextCollection& shelfNames, QWidget* 
          {m_ui->edit2041, m_ui->edit2042, m_ui->edit2044, m_ui->edit2045, m_ui->edit2047})
         edit->setCharSet(CharSet::letterSet());
     m_ui->edit2046->setCharSet(CharSet::digitSet());
-    m_ui->edit2048->setPicture(QStringLiteral("&&-####"));
+    m_ui->edit2048->setPicture(QString::fromLatin1(kSignaturPicture));
 
     // The criteria start empty every time, the shelf choice too.
     m_criteria.clear();

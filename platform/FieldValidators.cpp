@@ -16,9 +16,11 @@ bool isPictureDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// A letter place's character in upper case, by the program's own rule (the
+// one that forms a call number's code).
 QChar upperLetter(QChar c) {
-    const QChar upper = c.toUpper();
-    return isRepresentable(upper) ? upper : c;
+    const auto code = static_cast<unsigned char>(windows1252Code(c));
+    return fromWindows1252(std::string(1, static_cast<char>(upperCase1252(code)))).at(0);
 }
 
 bool isLiteral(QChar p) {

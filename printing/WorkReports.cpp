@@ -1,5 +1,7 @@
 #include "printing/WorkReports.h"
 
+#include "core/Signatur.h"
+
 #include <string>
 
 namespace katalox {
@@ -55,7 +57,7 @@ void printWorkBlock(PrinterDevice& device, const WorkRecord& work, const ShelfLi
     put(kLabelColumn, L + 6, "Regal:");
     const std::string_view signatur = field(WorkField::Signatur);
     // A code no shelf has prints "hallo", the text shelfNameForCode gives for it.
-    put(valueColumn, L + 6, shelves.shelfNameForCode(signatur.substr(0, 2)));
+    put(valueColumn, L + 6, shelves.shelfNameForCode(shelfCodeOf(signatur)));
     put(kLabelColumn, L + 7, "Signatur:");
     put(valueColumn, L + 7, signatur);
     put(kSecondLabelColumn, L + 7, "Band:");

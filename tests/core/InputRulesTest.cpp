@@ -121,41 +121,6 @@ TEST(InputRules, TrimmingTakesTheSevenTextFields) {
     EXPECT_FALSE(isTrimmedField(WorkField::Signatur));
 }
 
-TEST(InputRules, CallNumbers) {
-    const struct {
-        const char* text;
-        bool ok;
-        const char* code;
-        int number;
-    } cases[] = {
-        {"RO-1", true, "RO", 1},
-        {"RO-32767", true, "RO", 32767},
-        {"\xC4\xD6-12", true, "\xC4\xD6", 12}, // a code of umlauts, as "&&" takes them
-        {"RO-32768", false, "", 0},
-        {"RO-0", false, "", 0},
-        {"RO-05", false, "", 0},
-        {"ro-5", false, "", 0}, // stored call numbers are in upper case
-        {"R1-5", false, "", 0},
-        {"R-15", false, "", 0},
-        {"RO5", false, "", 0},
-        {"RO-", false, "", 0},
-        {"RO-1a", false, "", 0},
-        {"RO-123456", false, "", 0},
-        {"", false, "", 0},
-    };
-    for (const auto& c : cases) {
-        const auto parts = parseSignatur(c.text);
-        ASSERT_EQ(parts.has_value(), c.ok) << c.text;
-        if (parts) {
-            EXPECT_EQ(parts->code, c.code);
-            EXPECT_EQ(parts->number, c.number);
-        }
-    }
-    EXPECT_EQ(formSignatur("ro-5"), "RO-5");
-    EXPECT_EQ(formSignatur("\xE4\xFF-7"), "\xC4\x9F-7");
-    EXPECT_EQ(formSignatur("r"), "R");
-}
-
 TEST(InputRules, UpperCaseOfWindows1252) {
     const struct {
         unsigned char in, out;

@@ -2,6 +2,8 @@
 #include "core/Catalogue.h"
 #include "core/ShelfList.h"
 
+#include "tests/support/SignaturCases.h"
+
 #include <gtest/gtest.h>
 
 using namespace katalox;
@@ -98,3 +100,76 @@ TEST(Signatur, ShelfCodeOfACallNumber) {
     EXPECT_EQ(shelfCodeOf("R"), "R");
     EXPECT_EQ(shelfCodeOf(""), "");
 }
+
+TEST(Signatur, CallNumbers) {
+    const struct {
+        const char* text;
+        bool ok;
+        const char* code;
+        int number;
+    } cases[] = {
+        {"RO-1", true, "RO", 1},
+        {"RO-32767", true, "RO", 32767},
+        {"\xC4\xD6-12", true, "\xC4\xD6", 12}, // a code of umlauts, as "&&" takes them
+        {"RO-32768", false, "", 0},
+        {"RO-0", false, "", 0},
+        {"RO-05", false, "", 0},
+        {"ro-5", false, "", 0}, // stored call numbers are in upper case
+        {"R1-5", false, "", 0},
+        {"R-15", false, "", 0},
+        {"RO5", false, "", 0},
+        {"RO-", false, "", 0},
+        {"RO-1a", false, "", 0},
+        {"RO-123456", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto parts = parseSignatur(c.text);
+        ASSERT_EQ(parts.has_value(), c.ok) << c.text;
+        if (parts) {
+            EXPECT_EQ(parts->code, c.code);
+            EXPECT_EQ(parts->number, c.number);
+        }
+    }
+    EXPECT_EQ(formSignatur("ro-5"), "RO-5");
+    EXPECT_EQ(formSignatur("\xE4\xFF-7"), "\xC4\x9F-7");
+    EXPECT_EQ(formSignatur("r"), "R");
+}
+
+namespace {
+
+class SignaturGrammar : public ::testing::TestWithParam<katalox::testing::SignaturCase> {};
+
+// The grammar is what the table says is stored; a stored call number is made
+// back from its parts unchanged, and what import and print form is stored.
+TEST_P(SignaturGrammar, TakesWhatTheTableSays) {
+    const auto& c = GetParam();
+    const auto parts = parseSignatur(c.text);
+    ASSERT_EQ(parts.has_value(), c.stored);
+    if (parts) {
+        EXPECT_EQ(makeSignatur(parts->code, parts->number), c.text);
+    }
+    if (c.imported) {
+        EXPECT_TRUE(parseSignatur(c.imported).has_value());
+    }
+    if (c.printed) {
+        EXPECT_TRUE(parseSignatur(c.printed).has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SignaturGrammar,
+                         ::testing::ValuesIn(katalox::testing::kSignaturCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Signatur, ShelfCodesOfTheTable) {
+    for (const auto& c : katalox::testing::kShelfCodeCases) {
+        EXPECT_EQ(isShelfCode(c.text), c.code) << c.name;
+        if (c.imported) {
+            EXPECT_TRUE(isShelfCode(c.imported)) << c.name;
+        }
+    }
+    for (const char* code : katalox::testing::kCaseShelfCodes)
+        EXPECT_TRUE(isShelfCode(code)) << code;
+}
+
+} // namespace

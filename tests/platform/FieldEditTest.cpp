@@ -1,6 +1,11 @@
 #include "platform/FieldEdit.h"
 #include "platform/FieldValidators.h"
+#include "platform/Windows1252.h"
+
+#include "core/InputRules.h"
+#include "core/Signatur.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/SignaturCases.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,10 +37,10 @@ void applyRule(FieldEdit& edit, Rule rule) {
     case Rule::Any:
         break;
     case Rule::CallNumber:
-        edit.setPicture(QStringLiteral("&&-####"));
+        edit.setPicture(QString::fromLatin1(kSignaturPicture));
         break;
     case Rule::ShelfCode:
-        edit.setPicture(QStringLiteral("&&"));
+        edit.setPicture(QString::fromLatin1(kShelfCodePicture));
         break;
     }
 }
@@ -201,4 +206,77 @@ TEST(FieldEdit, NoCheckTowardsOkOrAfterRelease) {
     d.other->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), d.name);
+}
+
+namespace {
+
+// Typed key by key into a field with the picture: what it shows, and whether
+// that fills the picture.
+std::pair<std::string, bool> typedThrough(const char* picture, int maxLength, const char* text) {
+    FieldEdit edit;
+    edit.setPicture(QString::fromLatin1(picture));
+    edit.setMaxLength(maxLength);
+    typeInto(&edit, fromWindows1252(text));
+    return {toWindows1252(edit.text()), !edit.text().isEmpty() && edit.ruleMessage().isEmpty()};
+}
+
+class CallNumberField : public ::testing::TestWithParam<katalox::testing::SignaturCase> {};
+
+TEST_P(CallNumberField, TypingGivesWhatTheTableSays) {
+    const auto& c = GetParam();
+    const auto [shown, complete] = typedThrough(kSignaturPicture, 9, c.text);
+    EXPECT_EQ(shown, c.typed);
+    EXPECT_EQ(complete, c.typedComplete);
+    // A complete text is the grammar's form of what was typed, but for the
+    // number: the field leaves that to the look-up.
+    if (complete) {
+        EXPECT_TRUE(isShelfCode(shown.substr(0, 2)));
+        EXPECT_EQ(shown.substr(0, 3), formSignatur(shown.substr(0, 2)) + "-");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CallNumberField,
+                         ::testing::ValuesIn(katalox::testing::kSignaturCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+class ShelfCodeField : public ::testing::TestWithParam<katalox::testing::ShelfCodeCase> {};
+
+TEST_P(ShelfCodeField, TypingGivesWhatTheTableSays) {
+    const auto& c = GetParam();
+    const auto [shown, complete] = typedThrough(kShelfCodePicture, 2, c.text);
+    EXPECT_EQ(shown, c.typed);
+    EXPECT_EQ(complete, c.typedComplete);
+    // The code field's complete texts are exactly the grammar's shelf codes.
+    EXPECT_EQ(complete, isShelfCode(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShelfCodeField,
+                         ::testing::ValuesIn(katalox::testing::kShelfCodeCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
+
+// Every character of Windows-1252 typed twice into the code field: a letter
+// gives the code the grammar forms of it, anything else is refused.
+TEST(PictureValidator, TheCodeFieldFormsCodesAsTheGrammarDoes) {
+    int letters = 0;
+    for (int code = 1; code < 256; ++code) {
+        const std::string twice(2, static_cast<char>(code));
+        const QString typed = fromWindows1252(twice);
+        if (typed.size() != 2)
+            continue; // no character
+        PictureValidator v(QString::fromLatin1(kShelfCodePicture));
+        QString input = typed;
+        int pos = 2;
+        const QValidator::State state = v.validate(input, pos);
+        if (isPictureLetter(static_cast<unsigned char>(code))) {
+            ++letters;
+            EXPECT_EQ(state, QValidator::Acceptable) << code;
+            EXPECT_EQ(toWindows1252(input), formSignatur(twice)) << code;
+            EXPECT_TRUE(isShelfCode(toWindows1252(input))) << code;
+        } else {
+            EXPECT_EQ(state, QValidator::Invalid) << code;
+        }
+    }
+    EXPECT_EQ(letters, 52 + 11 + 62);
 }

@@ -4,6 +4,7 @@
 
 #include "core/CaseFold.h"
 #include "core/ShelfList.h"
+#include "core/Signatur.h"
 #include "core/WorkRecord.h"
 #include "storage/LibraryFiles.h"
 #include "storage/PairSnapshot.h"
@@ -53,18 +54,6 @@ std::string entryLabel(std::size_t i) {
     return "entry " + std::to_string(i + 1);
 }
 
-// A call number "XX-n" with 1 <= n <= 32767 written without leading zeros.
-bool splitSignatur(std::string_view sig, std::string& code, int& number) {
-    if (sig.size() < 4 || sig[2] != '-' || sig[3] == '0')
-        return false;
-    const auto n = parseNumber(sig.substr(3), 1, 32767);
-    if (!n)
-        return false;
-    code = std::string(sig.substr(0, 2));
-    number = static_cast<int>(*n);
-    return true;
-}
-
 } // namespace
 
 int runCheck(const CommandLine& line, Io& io) {
@@ -111,6 +100,11 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
                                    entryLabel(taken->second.entry));
                 continue;
             }
+            // The window's own shelves have codes of the grammar; a code
+            // outside it gives its works call numbers the program cannot read.
+            if (!isShelfCode(code))
+                problems.push_back(shelvesPath + ": " + entryLabel(i) + ": code \"" +
+                                   printable1252(code) + "\" is not two letters in upper case");
             const auto last = parseNumber(r.LetzteNummer, 0, 9999999);
             byCode[foldedCase(code)] = Shelf{name, last ? static_cast<long>(*last) : -1, 0, {}, i};
         }
@@ -120,13 +114,14 @@ int checkPair(const std::string& worksPath, katalox::FileSystem& files, Io& io) 
         for (std::size_t i = 0; i < workEntries.size(); ++i) {
             const std::string sig(signaturOfPacked(workEntries[i]));
             const std::string where = worksPath + ": " + entryLabel(i) + ": ";
-            std::string code;
-            int number = 0;
-            if (!splitSignatur(sig, code, number)) {
+            const std::optional<SignaturParts> parts = parseSignatur(sig);
+            if (!parts) {
                 problems.push_back(where + "call number \"" + printable1252(sig) +
-                                   "\" is not a shelf code, \"-\" and a number from 1 to 32767");
+                                   "\" is not a shelf code, \"-\" and a number from 1 to " +
+                                   std::to_string(kMaxRunningNumber));
                 continue;
             }
+            const auto& [code, number] = *parts;
             const auto [it, fresh] = signaturen.emplace(foldedCase(sig), i);
             if (!fresh)
                 problems.push_back(where + "call number " + printable1252(sig) + " also in " +

@@ -214,12 +214,7 @@ bool CsvImport::readShelves(CsvReader& reader, CsvTable::Record& row, ShelfList&
         std::optional<std::string> code = decode(cell(1), codeColumn);
         if (code) {
             *code = formSignatur(*code);
-            const bool letters =
-                code->size() == 2 && std::all_of(code->begin(), code->end(), [](char c) {
-                    const auto u = static_cast<unsigned char>(c);
-                    return isPictureLetter(u) && upperCase1252(u) == u;
-                });
-            if (!letters) {
+            if (!isShelfCode(*code)) {
                 error(cell(1).line, codeColumn, quoted(*code) + " is not a code of two letters");
                 code.reset();
             } else if (const auto [it, fresh] = codes.emplace(foldedCase(*code), row.line);

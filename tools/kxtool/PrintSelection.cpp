@@ -2,8 +2,10 @@
 
 #include "tools/kxtool/Windows1252Text.h"
 
+#include "core/CaseFold.h"
 #include "core/FixedText.h"
 #include "core/Search.h"
+#include "core/Signatur.h"
 #include "core/TextCompare.h"
 #include "core/WorkFields.h"
 
@@ -14,10 +16,6 @@ namespace kxtool {
 namespace {
 
 using katalox::compareTextNoCase;
-
-// Running numbers beyond this cannot be issued; the limit only keeps the
-// number of digits read in bounds.
-constexpr long kLongestNumber = 9'999'999;
 
 bool sameCode(std::string_view a, std::string_view b) {
     return compareTextNoCase(a, b) == 0;
@@ -41,8 +39,9 @@ std::vector<std::int16_t> worksNumbered(const katalox::Library& library, std::st
     std::vector<NumberedWork> found;
     if (const katalox::PackedCollection* works = library.catalogue.collection()) {
         for (int i = 0; i < works->count(); ++i) {
-            const auto call =
-                parseCallNumber(katalox::packedField(works->at(i), katalox::WorkField::Signatur));
+            // Read as the window's look-up sees it: letter case of a-z ignored.
+            const auto call = katalox::parseSignatur(katalox::foldedCase(
+                katalox::packedField(works->at(i), katalox::WorkField::Signatur)));
             if (call && sameCode(call->code, code) && call->number >= first && call->number <= last)
                 found.push_back({call->number, static_cast<std::int16_t>(i)});
         }
@@ -72,24 +71,11 @@ bool shelfCodeExists(const katalox::Library& library, std::string_view code) {
 } // namespace
 
 std::optional<CallNumber> parseCallNumber(std::string_view text) {
-    // Two characters of code (neither a hyphen nor a blank), a hyphen, digits.
-    if (text.size() < 4 || text[2] != '-')
+    // As the call-number field of the window forms what is typed into it.
+    const auto parts = katalox::parseSignatur(katalox::formSignatur(text));
+    if (!parts)
         return std::nullopt;
-    for (char c : text.substr(0, 2))
-        if (c == '-' || c == ' ' || c == '\0')
-            return std::nullopt;
-    const std::string_view digits = text.substr(3);
-    if (digits.size() > 7)
-        return std::nullopt;
-    long number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    if (number > kLongestNumber)
-        return std::nullopt;
-    return CallNumber{std::string(text.substr(0, 2)), number};
+    return CallNumber{parts->code, parts->number};
 }
 
 std::optional<CallNumberRange> parseCallNumberRange(std::string_view text, PrintError& error) {
@@ -133,7 +119,7 @@ selectWorks(const WorkSelection& selection, const katalox::Library& library, Pri
             error = {1, "no shelf has the code " + quoted(code)};
             return std::nullopt;
         }
-        const auto found = worksNumbered(library, code, 0, kLongestNumber);
+        const auto found = worksNumbered(library, code, 1, katalox::kMaxRunningNumber);
         if (found.empty()) {
             error = {1, "no work stands on the shelf " + quoted(code)};
             return std::nullopt;

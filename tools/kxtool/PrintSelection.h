@@ -11,8 +11,8 @@
 
 namespace kxtool {
 
-// A call number as typed: a two-character shelf code, a hyphen and a running
-// number ("RO-12"). Texts are Windows-1252.
+// A call number as typed ("RO-12", "ro-12"): the call-number grammar after the
+// code's letters are turned into upper case. Texts are Windows-1252.
 struct CallNumber {
     std::string code;
     long number = 0;
