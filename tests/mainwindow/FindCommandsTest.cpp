@@ -30,14 +30,6 @@ namespace {
 const QString kNoResult = QStringLiteral(
     "Die Suche wurde erfolglos beendet! Kein Werk mit den gewünschten Suchattributen vorhanden!");
 
-struct Werk {
-    const char* autoren;
-    const char* titel;
-    const char* jahr;
-    const char* signatur;
-    const char* schlagworte = "";
-};
-
 struct FindCommandsTest : ::testing::Test {
     FakeHost host;
     RecordingFixture rec;
@@ -45,32 +37,19 @@ struct FindCommandsTest : ::testing::Test {
 
     void SetUp() override {
         host.owner = &rec.owner;
-        host.lib.catalogue.newCatalogue();
-        host.lib.shelves.newShelfList();
-        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "4")), Status::Ok);
-        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Lyrik", "LY", "1")), Status::Ok);
-        host.lib.shelves.fillShelfNames(*host.names);
         // Two copies of "Buddenbrooks" read alike in the result list; ZZ-1 is
         // on a shelf that no longer exists.
-        add({"Goethe, Schiller", "Briefwechsel", "1990", "RO-1"});
-        add({"Mann", "Buddenbrooks", "1901", "RO-2"});
-        add({"Mann", "Buddenbrooks", "1960", "RO-3"});
-        add({"Fontane", "Effi Briest", "1895", "RO-4"});
-        add({"Heine", "Buch der Lieder", "1827", "LY-1"});
-        add({"K\xE4stner", "Emil und die Detektive", "1929", "ZZ-1"});
-    }
-    void add(const Werk& werk) {
-        WorkRecord w;
-        w.clear();
-        setField(w, WorkField::Autoren, werk.autoren);
-        setField(w, WorkField::Titel, werk.titel);
-        setField(w, WorkField::Jahr, werk.jahr);
-        setField(w, WorkField::Verlag, "Insel");
-        setField(w, WorkField::Ort, "Leipzig");
-        setField(w, WorkField::Signatur, werk.signatur);
-        setField(w, WorkField::Schlagworte, werk.schlagworte);
-        host.lib.catalogue.markNewWork();
-        ASSERT_EQ(host.lib.catalogue.storeWork(w), Status::Ok);
+        ASSERT_TRUE(fillLibrary(
+            host.lib, {makeShelf("Romane", "RO", "4"), makeShelf("Lyrik", "LY", "1")},
+            {{WorkField::Autoren, WorkField::Titel, WorkField::Jahr, WorkField::Signatur},
+             {{"Goethe, Schiller", "Briefwechsel", "1990", "RO-1"},
+              {"Mann", "Buddenbrooks", "1901", "RO-2"},
+              {"Mann", "Buddenbrooks", "1960", "RO-3"},
+              {"Fontane", "Effi Briest", "1895", "RO-4"},
+              {"Heine", "Buch der Lieder", "1827", "LY-1"},
+              {"K\xE4stner", "Emil und die Detektive", "1929", "ZZ-1"}},
+             {{WorkField::Verlag, "Insel"}, {WorkField::Ort, "Leipzig"}}}));
+        host.lib.shelves.fillShelfNames(*host.names);
     }
 
     static TextListBox* listOf(DialogDriver& d, const char* name) {

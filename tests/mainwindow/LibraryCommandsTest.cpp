@@ -6,6 +6,7 @@
 #include "storage/LibraryJournal.h"
 #include "tests/mainwindow/FakeHost.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/FilledLibrary.h"
 
 #include "tests/mainwindow/MessageScript.h"
 
@@ -25,32 +26,31 @@ QString saveQuestion(const QString& title) {
            QStringLiteral(" speichern?");
 }
 
+// The fields every work of these tests has besides its author and call number.
+const std::vector<std::pair<WorkField, std::string>> kEveryWork = {{WorkField::Titel, "Titel"},
+                                                                   {WorkField::Jahr, "1990"},
+                                                                   {WorkField::Ort, "Ort"},
+                                                                   {WorkField::Verlag, "Verlag"}};
+
 WorkRecord work(std::string_view autoren, std::string_view signatur) {
     WorkRecord w;
     w.clear();
+    for (const auto& [field, text] : kEveryWork)
+        setField(w, field, text);
     setField(w, WorkField::Autoren, autoren);
-    setField(w, WorkField::Titel, "Titel");
-    setField(w, WorkField::Jahr, "1990");
-    setField(w, WorkField::Ort, "Ort");
-    setField(w, WorkField::Verlag, "Verlag");
     setField(w, WorkField::Signatur, signatur);
     return w;
 }
 
-// Writes a library with the given works on the shelf Romane (RO) to the pair
-// of files through the core writer.
+// Writes a library with the given works on the shelf Romane (RO), numbered
+// RO-1, RO-2, ... in this order, to the pair of files through the core writer.
 void writeLibrary(MemoryFileSystem& fs, const std::string& worksFile,
                   const std::string& shelvesFile, std::initializer_list<const char*> authors) {
+    WorkTable table{{WorkField::Autoren, WorkColumn::shelf()}, {}, kEveryWork};
+    for (const char* a : authors)
+        table.rows.push_back({a, "Romane"});
     Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO", std::to_string(authors.size()))),
-              Status::Ok);
-    int n = 0;
-    for (const char* a : authors) {
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(work(a, "RO-" + std::to_string(++n))), Status::Ok);
-    }
+    ASSERT_TRUE(fillLibrary(lib, {makeShelf("Romane", "RO")}, table));
     ASSERT_TRUE(saveLibraryFiles(lib, worksFile, shelvesFile, fs).ok);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/PrinterSetupDialog.h"
 #include "printing/SignaturLabels.h"
 #include "tests/mainwindow/FakeHost.h"
+#include "tests/support/FilledLibrary.h"
 
 #include "tests/mainwindow/MessageScript.h"
 #include "tests/printing/PrintTestSupport.h"
@@ -37,19 +38,13 @@ struct PrintCommandsTest : ::testing::Test {
 
     void SetUp() override {
         host.owner = &rec.owner;
-        host.lib.catalogue.newCatalogue();
-        host.lib.shelves.newShelfList();
-        EXPECT_EQ(host.lib.shelves.insertShelf(makeShelf("Romane", "RO", "2")), Status::Ok);
-        for (const char* a : {"Fontane", "Mann"}) {
-            WorkRecord w;
-            w.clear();
-            setField(w, WorkField::Autoren, a);
-            setField(w, WorkField::Titel, "Titel");
-            setField(w, WorkField::Signatur, a[0] == 'F' ? "RO-1" : "RO-2");
-            host.lib.catalogue.markNewWork();
-            EXPECT_EQ(host.lib.catalogue.storeWork(w), Status::Ok);
-            host.currentRecord = w;
-        }
+        std::vector<WorkRecord> records;
+        ASSERT_TRUE(fillLibrary(host.lib, {makeShelf("Romane", "RO")},
+                                {{WorkField::Autoren, WorkColumn::shelf()},
+                                 {{"Fontane", "Romane"}, {"Mann", "Romane"}},
+                                 {{WorkField::Titel, "Titel"}}},
+                                Entry::AsNewWorks, &records));
+        host.currentRecord = records.back();
     }
     void withNewLabel() { host.newSigs->insert("RO-2"); }
 

@@ -5,10 +5,10 @@
 #include "mainwindow/MainWindow.h"
 #include "tests/mainwindow/MessageScript.h"
 
-#include "core/Signatur.h"
 #include "platform/FieldEdit.h"
 #include "storage/FileSystem.h"
 #include "storage/LibraryFiles.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,19 +25,10 @@ namespace {
 // shelves file beside it.
 void writeLibrary(const QString& worksFile) {
     Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    for (const char* autoren : {"Mann, Thomas", "Fontane, Theodor"}) {
-        WorkRecord w;
-        w.clear();
-        setField(w, WorkField::Autoren, autoren);
-        setField(w, WorkField::Titel, "Titel");
-        setField(w, WorkField::Jahr, "1901");
-        EXPECT_TRUE(assignSignatur(w, "Romane", lib.shelves).has_value());
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(w), Status::Ok);
-    }
+    ASSERT_TRUE(fillLibrary(lib, {makeShelf("Romane", "RO")},
+                            {{WorkField::Autoren, WorkColumn::shelf()},
+                             {{"Mann, Thomas", "Romane"}, {"Fontane, Theodor", "Romane"}},
+                             {{WorkField::Titel, "Titel"}, {WorkField::Jahr, "1901"}}}));
     const std::string works = QFile::encodeName(worksFile).toStdString();
     PosixFileSystem files;
     ASSERT_TRUE(saveLibraryFiles(lib, works, shelvesFileNameFor(works), files).ok);

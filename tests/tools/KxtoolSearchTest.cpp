@@ -2,10 +2,10 @@
 #include "tools/kxtool/ToolSupport.h"
 #include "tools/kxtool/Windows1252Text.h"
 
-#include "core/Signatur.h"
 #include "storage/LibraryFiles.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include <vector>
 
 using namespace katalox;
+using katalox::testing::fillLibrary;
+using katalox::testing::WorkColumn;
 
 namespace {
 
@@ -26,26 +28,11 @@ class Fixture {
 public:
     Fixture() {
         Library lib;
-        lib.catalogue.newCatalogue();
-        lib.shelves.newShelfList();
-        EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-        EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Lyrik", "LY")), Status::Ok);
-        struct W {
-            const char* autoren;
-            const char* titel;
-            const char* shelf;
-        };
-        for (const W& w : {W{"B\xF6ll, Heinrich", "Ansichten eines Clowns", "Romane"},
-                           W{"Mann, Thomas", "Der Zauberberg", "Romane"},
-                           W{"Rilke", "Neue Gedichte \x96 Auswahl", "Lyrik"}}) {
-            WorkRecord r;
-            r.clear();
-            setField(r, WorkField::Autoren, w.autoren);
-            setField(r, WorkField::Titel, w.titel);
-            EXPECT_TRUE(assignSignatur(r, w.shelf, lib.shelves).has_value());
-            lib.catalogue.markNewWork();
-            EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-        }
+        EXPECT_TRUE(fillLibrary(lib, {makeShelf("Romane", "RO"), makeShelf("Lyrik", "LY")},
+                                {{WorkField::Autoren, WorkField::Titel, WorkColumn::shelf()},
+                                 {{"B\xF6ll, Heinrich", "Ansichten eines Clowns", "Romane"},
+                                  {"Mann, Thomas", "Der Zauberberg", "Romane"},
+                                  {"Rilke", "Neue Gedichte \x96 Auswahl", "Lyrik"}}}));
         PosixFileSystem fs;
         if (!saveLibraryFiles(lib, works(), shelvesFileNameFor(works()), fs).ok)
             std::abort();

@@ -10,31 +10,40 @@
 #include "storage/LibraryFiles.h"
 
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <cstdlib>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace katalox::testing {
 
 class PrintFixture {
 public:
     PrintFixture() {
-        Library lib;
-        lib.catalogue.newCatalogue();
-        lib.shelves.newShelfList();
-        for (const auto& [name, code, last] :
-             {std::tuple{"Romane", "RO", "12"}, std::tuple{"Lyrik", "LY", "3"},
-              std::tuple{"Sachb\xFC"
-                         "cher",
-                         "SB", "0"}})
-            store(lib.shelves.insertShelf(makeShelf(name, code, last)));
+        WorkTable table{
+            {WorkField::Autoren, WorkField::Titel, WorkField::Schlagworte, WorkField::Signatur},
+            {},
+            {{WorkField::Jahr, "1950"}}};
+        const auto add = [&table](std::string autoren, const std::string& signatur,
+                                  std::string schlagworte) {
+            table.rows.push_back(
+                {std::move(autoren), "Titel von " + signatur, std::move(schlagworte), signatur});
+        };
         for (int n = 1; n <= 12; ++n)
             if (n != 5)
-                addWork(lib, "Roman " + std::string(1, static_cast<char>('Z' - n)),
-                        "RO-" + std::to_string(n), "");
+                add("Roman " + std::string(1, static_cast<char>('Z' - n)),
+                    "RO-" + std::to_string(n), "");
         for (int n = 1; n <= 3; ++n)
-            addWork(lib, "Lyrik " + std::to_string(n), "LY-" + std::to_string(n), "Gedicht");
+            add("Lyrik " + std::to_string(n), "LY-" + std::to_string(n), "Gedicht");
+        Library lib;
+        if (!fillLibrary(lib,
+                         {makeShelf("Romane", "RO", "12"), makeShelf("Lyrik", "LY", "3"),
+                          makeShelf("Sachb\xFC"
+                                    "cher",
+                                    "SB", "0")},
+                         table))
+            std::abort();
         PosixFileSystem fs;
         if (!saveLibraryFiles(lib, works(), shelvesFileNameFor(works()), fs).ok)
             std::abort();
@@ -43,23 +52,6 @@ public:
     std::string file(const std::string& name) const { return m_tmp.file(name); }
 
 private:
-    static void store(Status status) {
-        if (status != Status::Ok)
-            std::abort();
-    }
-    static void addWork(Library& lib, const std::string& autoren, const std::string& signatur,
-                        const std::string& schlagworte) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, autoren);
-        setField(r, WorkField::Titel, "Titel von " + signatur);
-        setField(r, WorkField::Jahr, "1950");
-        setField(r, WorkField::Schlagworte, schlagworte);
-        setField(r, WorkField::Signatur, signatur);
-        lib.catalogue.markNewWork();
-        store(lib.catalogue.storeWork(r));
-    }
-
     TempDir m_tmp{"kxtool-print"};
 };
 
