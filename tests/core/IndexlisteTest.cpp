@@ -83,17 +83,11 @@ TEST(Indexliste, EmptyLibraryGivesEmptyLists) {
 }
 
 TEST(Indexliste, StartsWithCapacityTenAndGrowsByThree) {
+    WorkTable works{{WorkField::Autoren}, {}, {{WorkField::Titel, "T"}}};
+    for (int i = 0; i < 11; ++i)
+        works.rows.push_back({"Autor " + std::to_string(i)});
     Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    for (int i = 0; i < 11; ++i) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, "Autor " + std::to_string(i));
-        setField(r, WorkField::Titel, "T");
-        lib.catalogue.markNewWork();
-        EXPECT_EQ(lib.catalogue.storeWork(r), Status::Ok);
-    }
+    ASSERT_TRUE(katalox::testing::fillLibrary(lib, {}, works));
     Indexliste list;
     EXPECT_EQ(list.capacity(), 10);
     fillIndexList(Listenart::Autoren, lib, list);

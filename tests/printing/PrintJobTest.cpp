@@ -5,6 +5,7 @@
 
 #include "platform/DefaultPrinter.h"
 #include "tests/printing/PrintTestSupport.h"
+#include "tests/support/FilledLibrary.h"
 #include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractButton>
@@ -18,18 +19,11 @@ using namespace katalox::testing;
 namespace {
 
 Library libraryOf(int n) {
+    WorkTable works{{WorkField::Autoren, WorkField::Signatur}};
+    for (int i = 0; i < n; ++i)
+        works.rows.push_back({"Autor " + std::to_string(100 + i), "RO-" + std::to_string(i + 1)});
     Library library;
-    library.catalogue.newCatalogue();
-    library.shelves.newShelfList();
-    EXPECT_EQ(library.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    for (int i = 0; i < n; ++i) {
-        WorkRecord r;
-        r.clear();
-        setField(r, WorkField::Autoren, "Autor " + std::to_string(100 + i));
-        setField(r, WorkField::Signatur, "RO-" + std::to_string(i + 1));
-        library.catalogue.markNewWork();
-        EXPECT_EQ(library.catalogue.storeWork(r), Status::Ok);
-    }
+    EXPECT_TRUE(fillLibrary(library, {makeShelf("Romane", "RO")}, works));
     return library;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/WorkReports.h"
 
 #include "tests/printing/PrintTestSupport.h"
+#include "tests/support/FilledLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,29 @@ namespace {
 
 constexpr int V = 400; // value column: 2400 / 6
 
+// Every field of a work filled.
+const std::vector<std::pair<WorkField, std::string>> kFullWork = {
+    {WorkField::Autoren, "Fontane, Theodor"},
+    {WorkField::Titel, "Effi Briest"},
+    {WorkField::Jahr, "1895"},
+    {WorkField::Ort, "Berlin"},
+    {WorkField::Verlag, "F. Fontane & Co."},
+    {WorkField::Herausgeber, "Keitel"},
+    {WorkField::Schlagworte, "Roman"},
+    {WorkField::Bemerkung, "Erstausgabe"},
+    {WorkField::Band, "3"},
+    {WorkField::Auflage, "2"},
+    {WorkField::Jahrgang, "7"},
+    {WorkField::Heftnummer, "11"},
+    {WorkField::Seiten, "412"},
+    {WorkField::Signatur, "RO-12"},
+};
+
 WorkRecord fullWork() {
     WorkRecord r;
     r.clear();
-    setField(r, WorkField::Autoren, "Fontane, Theodor");
-    setField(r, WorkField::Titel, "Effi Briest");
-    setField(r, WorkField::Jahr, "1895");
-    setField(r, WorkField::Ort, "Berlin");
-    setField(r, WorkField::Verlag, "F. Fontane & Co.");
-    setField(r, WorkField::Herausgeber, "Keitel");
-    setField(r, WorkField::Schlagworte, "Roman");
-    setField(r, WorkField::Bemerkung, "Erstausgabe");
-    setField(r, WorkField::Band, "3");
-    setField(r, WorkField::Auflage, "2");
-    setField(r, WorkField::Jahrgang, "7");
-    setField(r, WorkField::Heftnummer, "11");
-    setField(r, WorkField::Seiten, "412");
-    setField(r, WorkField::Signatur, "RO-12");
+    for (const auto& [field, text] : kFullWork)
+        setField(r, field, text);
     return r;
 }
 
@@ -59,13 +66,13 @@ protected:
         library.shelves.newShelfList();
         EXPECT_EQ(library.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
     }
+    // The library becomes the shelf Romane and n full works by the authors
+    // "Autor 100", "Autor 101", ...
     void addWorks(int n) {
-        for (int i = 0; i < n; ++i) {
-            WorkRecord r = fullWork();
-            setField(r, WorkField::Autoren, "Autor " + std::to_string(100 + i));
-            library.catalogue.markNewWork();
-            ASSERT_EQ(library.catalogue.storeWork(r), Status::Ok);
-        }
+        WorkTable works{{WorkField::Autoren}, {}, kFullWork};
+        for (int i = 0; i < n; ++i)
+            works.rows.push_back({"Autor " + std::to_string(100 + i)});
+        ASSERT_TRUE(fillLibrary(library, {makeShelf("Romane", "RO")}, works));
     }
     Library library;
     RecordingFixture rec;

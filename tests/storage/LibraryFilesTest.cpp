@@ -1,6 +1,7 @@
 #include "storage/LibraryFiles.h"
 #include "core/Signatur.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/FilledLibrary.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/PairTestSupport.h"
 
@@ -41,20 +42,18 @@ void insertWork(Library& lib, std::string_view autoren, std::string_view titel,
     ASSERT_EQ(lib.catalogue.storeWork(r), Status::Ok);
 }
 
+// Works on the two shelves by turns, each inserted as a new work.
 Library sampleLibrary(int works) {
-    Library lib;
-    lib.catalogue.newCatalogue();
-    lib.shelves.newShelfList();
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Romane", "RO")), Status::Ok);
-    EXPECT_EQ(lib.shelves.insertShelf(makeShelf("Sachb\xFC"
-                                                "cher",
-                                                "SB")),
-              Status::Ok);
+    const std::string sachbuecher = "Sachb\xFC"
+                                    "cher";
+    katalox::testing::WorkTable table{{WorkField::Autoren, katalox::testing::WorkColumn::shelf()},
+                                      {},
+                                      {{WorkField::Titel, "Titel"}}};
     for (int i = 0; i < works; ++i)
-        insertWork(lib, "M\xFCller " + std::to_string(i), "Titel",
-                   i % 2 ? "Romane"
-                         : "Sachb\xFC"
-                           "cher");
+        table.rows.push_back({"M\xFCller " + std::to_string(i), i % 2 ? "Romane" : sachbuecher});
+    Library lib;
+    EXPECT_TRUE(katalox::testing::fillLibrary(
+        lib, {makeShelf("Romane", "RO"), makeShelf(sachbuecher, "SB")}, table));
     return lib;
 }
 
