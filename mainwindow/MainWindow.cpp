@@ -26,6 +26,7 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include <array>
 
@@ -171,6 +172,11 @@ void ClientArea::paintEvent(QPaintEvent*) {
     drawTextAt(p, layout::kStatusText, m_window.statusText());
     drawTextInBox(p, layout::kLibraryBox, layout::kLibraryText, m_window.libraryNameText());
     drawTextInBox(p, layout::kSignaturBox, layout::kSignaturText, m_window.signaturText());
+
+    if (!m_window.m_iconSizesAdded) {
+        m_window.m_iconSizesAdded = true;
+        QTimer::singleShot(0, &m_window, [w = &m_window] { w->addIconSizes(); });
+    }
 }
 
 // --- construction -----------------------------------------------------------
@@ -189,14 +195,11 @@ MainWindow::MainWindow(QWidget* parent)
             action->setEnabled(enabled);
     });
     buildMenu(); // loads the text resources, and with them the icon
-    // The program's icon in the sizes of the icon theme; at 32x32 the window
-    // shows the hand-drawn ICON1. Read as PNG: finding out the format would
-    // load every image-format plugin.
-    QIcon icon;
-    icon.addPixmap(resourcePng(QStringLiteral(":/icons/ICON1.png")));
-    for (int size : {16, 24, 48, 64, 128, 256})
-        icon.addPixmap(resourcePng(QStringLiteral(":/icons/katalox-%1.png").arg(size)));
-    setWindowIcon(icon);
+    // The window goes to the window system with the hand-drawn ICON1 alone;
+    // the other sizes of the icon theme follow once it has been painted
+    // (addIconSizes): reading and handing over all seven would hold up its
+    // first appearance.
+    setWindowIcon(QIcon(resourcePng(QStringLiteral(":/icons/ICON1.png"))));
     m_work.clear();
     move(0, 0);
     resize(640, 480);
@@ -213,6 +216,15 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::openLibraryFile(const QString& worksFile) {
     LibraryFileCommands(*this).openLibrary(QFileInfo(worksFile).absoluteFilePath());
+}
+
+void MainWindow::addIconSizes() {
+    // At 32x32 the icon keeps the hand-drawn ICON1. Read as PNG: finding out
+    // the format would load every image-format plugin.
+    QIcon icon = windowIcon();
+    for (int size : {16, 24, 48, 64, 128, 256})
+        icon.addPixmap(resourcePng(QStringLiteral(":/icons/katalox-%1.png").arg(size)));
+    setWindowIcon(icon);
 }
 
 void MainWindow::buildToolbars(QWidget* client) {

@@ -154,6 +154,8 @@ private:
     void buildMenu();
     void buildControls(QWidget* client);
     void buildToolbars(QWidget* client);
+    // The icon's sizes besides ICON1, added after the first paint.
+    void addIconSizes();
     void installKeys();
     void scrollBarMoved();
     void moveThumbToCurrentWork();
@@ -178,6 +180,7 @@ private:
     std::array<Toolbar*, 2> m_toolbars{}; // children of the client area
 
     ClientArea* m_client = nullptr;
+    bool m_iconSizesAdded = false;
     std::map<int, FieldEdit*> m_fields;
     MultiLineEdit* m_remark = nullptr;
     QComboBox* m_shelfCombo = nullptr;

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -512,18 +513,30 @@ TEST(MainWindow, TheLibraryCommandsArePluggedIn) {
         EXPECT_TRUE(w.commands().hasHandler(c)) << c;
 }
 
+// The window comes up with the hand-drawn ICON1; the other sizes of the icon
+// theme are added once it has been painted, and reach the window system.
 TEST(MainWindow, ShowsTheBookIconInEverySizeOfTheIconTheme) {
-    MainWindow w;
-    const QIcon icon = w.windowIcon();
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QSize wanted(size, size);
-        EXPECT_EQ(icon.actualSize(wanted), wanted) << size;
-        EXPECT_EQ(icon.pixmap(wanted, 1.0).size(), wanted) << size;
-    }
-    // At 32x32 the window keeps the hand-drawn picture, pixel for pixel.
     const QImage drawn(QStringLiteral(":/icons/ICON1.png"));
     ASSERT_FALSE(drawn.isNull());
-    EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(drawn.format()), drawn);
+    const auto isDrawn = [&drawn](const QIcon& icon) {
+        return icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(drawn.format()) == drawn;
+    };
+    MainWindow w;
+    EXPECT_EQ(w.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_TRUE(isDrawn(w.windowIcon()));
+
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.windowIcon().availableSizes().size() == 7; }));
+    ASSERT_NE(w.windowHandle(), nullptr);
+    for (const QIcon& icon : {w.windowIcon(), w.windowHandle()->icon()}) {
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            const QSize wanted(size, size);
+            EXPECT_EQ(icon.actualSize(wanted), wanted) << size;
+            EXPECT_EQ(icon.pixmap(wanted, 1.0).size(), wanted) << size;
+        }
+        // At 32x32 the window keeps the hand-drawn picture, pixel for pixel.
+        EXPECT_TRUE(isDrawn(icon));
+    }
 }
 
 TEST(MainWindow, AShownWorkShowsTheStartOfEveryFieldLongerThanItsField) {
