@@ -2,8 +2,11 @@
 // (made by dump --format marcxml), beside the CSV import of the same works
 // (the works section of dump as a table), both added to a library with the
 // same shelves and no works and saved to the disk. The MARCXML import should
-// take at most three times the CSV import, and less than a second: read in
-// this process, and through kxtool-marc as kxtool does it.
+// take at most three times the CSV import, and less than a second: run in
+// this process with the reader linked in and as kxtool reads it (the module
+// kxtool-marcxml.so beside this program), and as whole kxtool commands, the
+// program's start, the reading of the file and the loading of the module
+// included.
 #include "bench/RatioReporter.h"
 
 #include "tools/kxtool/Command.h"
@@ -15,11 +18,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -46,7 +56,7 @@ struct Samples {
         char pattern[] = "/tmp/katalox-marc-bench-XXXXXX";
         folder = mkdtemp(pattern);
         std::string dump;
-        if (kx({"gen", "16379", folder + "/SRC.KXB"}) != 0 ||
+        if (kx({"gen", "16379", folder + "/SRC.KXB", "--seed", "9"}) != 0 ||
             kx({"dump", folder + "/SRC.KXB"}, &dump) != 0 ||
             kx({"dump", folder + "/SRC.KXB", "--format", "marcxml"}, &xml) != 0)
             std::abort();
@@ -88,13 +98,63 @@ void BM_MarcXmlAddToDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_MarcXmlAddToDisk)->Unit(benchmark::kMillisecond);
 
-// The same import as kxtool runs it: the MARCXML read by kxtool-marc (beside
-// this program in the build), the records coming back as ISO 2709.
-void BM_MarcXmlAddThroughHelper(benchmark::State& state) {
+// The same import as kxtool runs it: the MARCXML read by the module
+// kxtool-marcxml.so (beside this program in the build).
+void BM_MarcXmlAddAsKxtool(benchmark::State& state) {
     kxtool::HelperCodec codec;
     samples().add(state, "works.xml", &codec);
 }
-BENCHMARK(BM_MarcXmlAddThroughHelper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarcXmlAddAsKxtool)->Unit(benchmark::kMillisecond);
+
+// The kxtool program of the build run to its end, its output dropped; the
+// processor time it took (user and system) added to `cpuSeconds`.
+bool runKxtool(std::vector<std::string> args, double& cpuSeconds) {
+    args.insert(args.begin(), KXTOOL_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (!spawned || wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// `kxtool import FILE LIB --add` as a user types it; the counter cpu_ms is
+// the command's processor time.
+void importCommand(benchmark::State& state, const char* file) {
+    const Samples& s = samples();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.emptyLibrary();
+        state.ResumeTiming();
+        if (!runKxtool({"import", s.folder + "/" + file, s.folder + "/DST.KXB", "--add"}, cpu))
+            state.SkipWithError("kxtool import failed");
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+
+void BM_CsvImportCommand(benchmark::State& state) {
+    importCommand(state, "works.csv");
+}
+BENCHMARK(BM_CsvImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MarcXmlImportCommand(benchmark::State& state) {
+    importCommand(state, "works.xml");
+}
+BENCHMARK(BM_MarcXmlImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts of the MARCXML import: the text read into records, and the
 // records mapped to works.
@@ -124,7 +184,10 @@ BENCHMARK(BM_MarcRecordsMapped)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return katalox::bench::runWithRatios(argc, argv,
-                                         {{"BM_MarcXmlAddToDisk", "BM_CsvAddToDisk", 3.0},
-                                          {"BM_MarcXmlAddThroughHelper", "BM_CsvAddToDisk", 3.0}});
+    return katalox::bench::runWithRatios(
+        argc, argv,
+        {{"BM_MarcXmlAddToDisk", "BM_CsvAddToDisk", 3.0},
+         {"BM_MarcXmlAddAsKxtool", "BM_CsvAddToDisk", 3.0},
+         {"BM_MarcXmlImportCommand/real_time", "BM_CsvImportCommand/real_time", 3.0},
+         {"BM_MarcXmlImportCommand/real_time", "BM_CsvImportCommand/real_time", 3.0, "cpu_ms"}});
 }

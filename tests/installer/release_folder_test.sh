@@ -7,8 +7,11 @@ dist=$(cd "$1" && pwd)
 icon="$2"
 fail() { echo "FAIL: $*"; exit 1; }
 
-for program in katalox kxtool kxtool-marc kxtool-print install; do
-    [ -x "$dist/$program" ] || fail "$program missing or not executable"
+for program in katalox kxtool kxtool-marc kxtool-marcxml.so kxtool-print install; do
+    case "$program" in
+    *.so) [ -r "$dist/$program" ] || fail "$program missing" ;;
+    *) [ -x "$dist/$program" ] || fail "$program missing or not executable" ;;
+    esac
     if readelf -S "$dist/$program" | grep -q '\.debug_info'; then
         fail "$program carries its debug information"
     fi

@@ -24,12 +24,24 @@ for program in katalox kxtool katalox-install; do
     fi
 done
 [ ! -e "$prefix/bin/install" ] || fail "bin/install would shadow the system's install"
-# kxtool finds its MARC part in the package's libexec folder.
+# kxtool finds its MARC part and its MARCXML reader in the package's libexec
+# folder; neither keeps a library path of the build.
 [ -x "$prefix/libexec/katalox/kxtool-marc" ] || fail "libexec/katalox/kxtool-marc not executable"
+module="$prefix/libexec/katalox/kxtool-marcxml.so"
+[ -r "$module" ] && [ ! -x "$module" ] || fail "libexec/katalox/kxtool-marcxml.so not readable, or executable"
+for part in kxtool-marc kxtool-marcxml.so; do
+    if readelf -d "$prefix/libexec/katalox/$part" | grep -Eq 'RPATH|RUNPATH'; then
+        fail "libexec/katalox/$part keeps a library path of the build"
+    fi
+done
 work=$(mktemp -d)
 "$prefix/bin/kxtool" gen 3 "$work/T.KXB" >/dev/null || fail "kxtool gen"
-"$prefix/bin/kxtool" dump "$work/T.KXB" --format marcxml | grep -q '<record>' ||
+"$prefix/bin/kxtool" dump "$work/T.KXB" --format marcxml >"$work/T.xml" ||
     fail "kxtool does not reach libexec/katalox/kxtool-marc"
+grep -q '<record>' "$work/T.xml" || fail "kxtool dump --format marcxml wrote no records"
+"$prefix/bin/kxtool" gen 0 "$work/E.KXB" >/dev/null || fail "kxtool gen 0"
+"$prefix/bin/kxtool" import "$work/T.xml" "$work/E.KXB" --add | grep -q ': 3 works added' ||
+    fail "kxtool does not load libexec/katalox/kxtool-marcxml.so"
 # kxtool print starts the printing program from ../libexec/katalox.
 "$prefix/bin/kxtool" print "$work/T.KXB" --list regale --pdf "$work/regale.pdf" ||
     fail "installed kxtool print"

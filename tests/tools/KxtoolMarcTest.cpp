@@ -1,8 +1,11 @@
 // kxtool's MARC 21, RIS and BibTeX import and dump and its fetch, run in the
-// test's process with the YAZ codec, and through the programs kxtool and
-// kxtool-marc for what joins them (the pipe from fetch to import).
+// test's process with the YAZ codec, the imports also as kxtool runs them (the
+// module kxtool-marcxml.so, the program kxtool-marc), and through the
+// programs for what joins them (the pipe from fetch to import) and where kxtool
+// finds its parts.
 #include "tools/kxtool/Command.h"
 #include "tools/kxtool/CsvTable.h"
+#include "tools/kxtool/HelperCodec.h"
 #include "tools/kxtool/YazCodec.h"
 
 #include "core/FieldWidths.h"
@@ -40,13 +43,18 @@ struct Result {
     std::string out, err;
 };
 
-// kxtool with the YAZ codec in this process.
-Result kxm(const std::vector<std::string>& args) {
+// kxtool with the MARC codec given.
+Result kxWith(kxtool::MarcCodec& codec, const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    kxtool::YazCodec codec;
     kxtool::Io io{out, err, &codec};
     const int code = kxtool::run(args, io);
     return {code, out.str(), err.str()};
+}
+
+// kxtool with the YAZ codec in this process.
+Result kxm(const std::vector<std::string>& args) {
+    kxtool::YazCodec codec;
+    return kxWith(codec, args);
 }
 
 // A shell command's exit status and standard output.
@@ -192,7 +200,28 @@ protected:
     std::string m_base;
 };
 
-TEST_F(MarcTest, MarcXmlIso2709AndMarc8GiveTheSameWorks) {
+// Where the imports read the records: with YAZ and the MARCXML reader linked
+// into the test, or as kxtool does (MARCXML through the module, ISO 2709
+// through kxtool-marc, both from the build).
+enum class MarcPath { InProcess, AsKxtool };
+
+class MarcImportTest : public MarcTest, public ::testing::WithParamInterface<MarcPath> {
+protected:
+    Result kx(const std::vector<std::string>& args) {
+        if (GetParam() == MarcPath::InProcess)
+            return kxm(args);
+        kxtool::HelperCodec codec(KXTOOL_MARC_BINARY, KXTOOL_MARCXML_MODULE);
+        return kxWith(codec, args);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, MarcImportTest,
+                         ::testing::Values(MarcPath::InProcess, MarcPath::AsKxtool),
+                         [](const ::testing::TestParamInfo<MarcPath>& param) {
+                             return param.param == MarcPath::InProcess ? "InProcess" : "AsKxtool";
+                         });
+
+TEST_P(MarcImportTest, MarcXmlIso2709AndMarc8GiveTheSameWorks) {
     writeBytes(file("records.xml"), kRecordsXml);
     writeBytes(file("records8.xml"), forMarc8(kRecordsXml));
     marcdump("-i marcxml -o marc -f utf-8 -t utf-8", "records.xml", "records.mrc");
@@ -218,7 +247,7 @@ TEST_F(MarcTest, MarcXmlIso2709AndMarc8GiveTheSameWorks) {
             args.push_back("--format");
             args.push_back(c.format);
         }
-        const Result r = kxm(args);
+        const Result r = kx(args);
         ASSERT_EQ(r.code, 0) << c.file << ": " << r.err;
         EXPECT_EQ(r.out, path("LIB.KXB") + ": 3 works added, 12 in all, 2 shelves\n");
         EXPECT_EQ(addedWorks(), kRecordWorks) << c.file;
@@ -231,13 +260,13 @@ TEST_F(MarcTest, MarcXmlIso2709AndMarc8GiveTheSameWorks) {
                   std::string::npos)
             << r.err;
         // The shelf's last number follows the numbers given and taken.
-        const std::string shelves = kxm({"dump", path("LIB.KXB")}).out;
+        const std::string shelves = kx({"dump", path("LIB.KXB")}).out;
         EXPECT_NE(shelves.find("Romane,RO,8\r\n"), std::string::npos) << shelves;
         EXPECT_NE(shelves.find("Lyrik,LY,4\r\n"), std::string::npos) << shelves;
     }
 }
 
-TEST_F(MarcTest, ARefusedRecordStopsTheImportUnlessSkipBad) {
+TEST_P(MarcImportTest, ARefusedRecordStopsTheImportUnlessSkipBad) {
     std::string xml = kRecordsXml;
     // The second record's year before 1700, the third's call number in use.
     xml.replace(xml.find("<subfield code=\"c\">1996"), 23, "<subfield code=\"c\">1696");
@@ -247,7 +276,7 @@ TEST_F(MarcTest, ARefusedRecordStopsTheImportUnlessSkipBad) {
     writeBytes(file("bad.xml"), xml);
 
     const Result strict =
-        kxm({"import", path("bad.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane"});
+        kx({"import", path("bad.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane"});
     EXPECT_EQ(strict.code, 1);
     EXPECT_TRUE(unchanged());
     EXPECT_NE(strict.err.find("RECORD 2 (Widok z ziarnkiem piasku): Jahr: refused: the year "
@@ -263,7 +292,7 @@ TEST_F(MarcTest, ARefusedRecordStopsTheImportUnlessSkipBad) {
               std::string::npos)
         << strict.err;
 
-    const Result skipping = kxm(
+    const Result skipping = kx(
         {"import", path("bad.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane", "--skip-bad"});
     EXPECT_EQ(skipping.code, 0) << skipping.err;
     EXPECT_EQ(addedWorks(), std::vector<std::string>{kRecordWorks[0]});
@@ -276,13 +305,13 @@ TEST_F(MarcTest, ARefusedRecordStopsTheImportUnlessSkipBad) {
     writeBytes(file("worse.xml"),
                onlyBad.substr(0, onlyBad.find("<record>", onlyBad.find("<record>") + 1)) +
                    "</collection>\n");
-    const Result none = kxm(
+    const Result none = kx(
         {"import", path("worse.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane", "--skip-bad"});
     EXPECT_EQ(none.code, 1) << none.err;
     EXPECT_TRUE(unchanged());
 }
 
-TEST_F(MarcTest, DamagedInputIsOneLine) {
+TEST_P(MarcImportTest, DamagedInputIsOneLine) {
     const struct {
         const char* bytes;
         const char* format;
@@ -295,47 +324,46 @@ TEST_F(MarcTest, DamagedInputIsOneLine) {
     };
     for (const auto& c : cases) {
         writeBytes(file("in"), c.bytes);
-        const Result r = kxm({"import", path("in"), path("LIB.KXB"), "--add", "--format", c.format,
-                              "--shelf", "Romane"});
+        const Result r = kx({"import", path("in"), path("LIB.KXB"), "--add", "--format", c.format,
+                             "--shelf", "Romane"});
         EXPECT_EQ(r.code, 1) << c.bytes;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(unchanged());
     }
     // Records make no library: they are added to one.
     writeBytes(file("records.xml"), kRecordsXml);
-    const Result r = kxm({"import", path("records.xml"), path("NEW.KXB")});
+    const Result r = kx({"import", path("records.xml"), path("NEW.KXB")});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("give --add"), std::string::npos);
     EXPECT_FALSE(fs::exists(file("NEW.KXB")));
 }
 
-TEST_F(MarcTest, DumpThenImportGivesTheSameWorks) {
-    ASSERT_EQ(kxm({"gen", "400", path("SRC.KXB")}).code, 0);
-    const std::string source = kxm({"dump", path("SRC.KXB")}).out;
+TEST_P(MarcImportTest, DumpThenImportGivesTheSameWorks) {
+    ASSERT_EQ(kx({"gen", "400", path("SRC.KXB")}).code, 0);
+    const std::string source = kx({"dump", path("SRC.KXB")}).out;
     ASSERT_NE(source.find(",RO-1\r\n"), std::string::npos);
     for (const char* format : {"marcxml", "marc", "ris", "bibtex"}) {
         fs::remove(file("DST.KXB"));
         fs::remove(file("DST.KXR"));
-        ASSERT_EQ(kxm({"gen", "0", path("DST.KXB")}).code, 0); // the same six shelves
-        const Result dumped = kxm({"dump", path("SRC.KXB"), "--format", format});
+        ASSERT_EQ(kx({"gen", "0", path("DST.KXB")}).code, 0); // the same six shelves
+        const Result dumped = kx({"dump", path("SRC.KXB"), "--format", format});
         ASSERT_EQ(dumped.code, 0) << dumped.err;
         writeBytes(file("works"), dumped.out);
-        const Result imported = kxm({"import", path("works"), path("DST.KXB"), "--add"});
+        const Result imported = kx({"import", path("works"), path("DST.KXB"), "--add"});
         ASSERT_EQ(imported.code, 0) << format << ": " << imported.err.substr(0, 2000);
         EXPECT_EQ(imported.err, "") << format;
         // Shelves, call numbers, Jahrgang and all.
-        EXPECT_EQ(kxm({"dump", path("DST.KXB")}).out, source) << format;
+        EXPECT_EQ(kx({"dump", path("DST.KXB")}).out, source) << format;
     }
 }
 
 // RIS and BibTeX keep the call number and the Jahrgang in fields of their
 // own (RIS CN, JG; BibTeX call-number, jahrgang), read back into an empty
 // library with the same shelves.
-TEST_F(MarcTest, RisAndBibtexKeepCallNumbersAndJahrgang) {
+TEST_P(MarcImportTest, RisAndBibtexKeepCallNumbersAndJahrgang) {
     writeBytes(file("records.xml"), kRecordsXml);
     ASSERT_EQ(
-        kxm({"import", path("records.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane"}).code,
-        0);
+        kx({"import", path("records.xml"), path("LIB.KXB"), "--add", "--shelf", "Romane"}).code, 0);
     const std::vector<std::string> added = addedWorks();
     const struct {
         const char* format;
@@ -348,7 +376,7 @@ TEST_F(MarcTest, RisAndBibtexKeepCallNumbersAndJahrgang) {
           "  jahrgang = {7},\n  number = {3},\n", "  call-number = {RO-8},\n"}},
     };
     for (const auto& c : cases) {
-        const Result dumped = kxm({"dump", path("LIB.KXB"), "--format", c.format});
+        const Result dumped = kx({"dump", path("LIB.KXB"), "--format", c.format});
         ASSERT_EQ(dumped.code, 0);
         for (const char* text : c.written)
             EXPECT_NE(dumped.out.find(text), std::string::npos) << c.format << ": " << text;
@@ -357,10 +385,10 @@ TEST_F(MarcTest, RisAndBibtexKeepCallNumbersAndJahrgang) {
             "Name,Kurzbezeichnung,LetzteNummer\r\nRomane,RO,0\r\nLyrik,LY,0\r\n"
             "\r\nAutoren,Titel,Jahr,Ort,Verlag\r\n";
         writeBytes(file("empty.csv"), empty);
-        ASSERT_EQ(kxm({"import", path("empty.csv"), path("E.KXB"), "--force"}).code, 0);
-        const Result back = kxm({"import", path("works"), path("E.KXB"), "--add"});
+        ASSERT_EQ(kx({"import", path("empty.csv"), path("E.KXB"), "--force"}).code, 0);
+        const Result back = kx({"import", path("works"), path("E.KXB"), "--add"});
         ASSERT_EQ(back.code, 0) << c.format << ": " << back.err;
-        std::vector<std::string> lines = workLines(kxm({"dump", path("E.KXB")}).out);
+        std::vector<std::string> lines = workLines(kx({"dump", path("E.KXB")}).out);
         ASSERT_EQ(lines.size(), 13u) << c.format; // the header and twelve works
         // The three records' works among them, call numbers and Jahrgang as they were.
         for (const std::string& work : added)
@@ -518,13 +546,73 @@ TEST_F(FetchTest, FetchPipedIntoImportCataloguesInOneLine) {
         << dump;
 }
 
-TEST(KxtoolProgram, DoesNotLoadYaz) {
+// kxtool itself needs neither YAZ nor libxml2: kxtool-marc links YAZ, the
+// module libxml2 (and no YAZ) and shows only its entry.
+TEST(KxtoolProgram, LoadsNeitherYazNorLibxml2) {
     const Result r = shell(std::string("readelf -d ") + KXTOOL_BINARY);
     ASSERT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("NEEDED"), std::string::npos);
     EXPECT_EQ(r.out.find("libyaz"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libxml2"), std::string::npos) << r.out;
     const Result helper = shell(std::string("readelf -d ") + KXTOOL_MARC_BINARY);
     EXPECT_NE(helper.out.find("libyaz"), std::string::npos);
+    const Result module = shell(std::string("readelf -d ") + KXTOOL_MARCXML_MODULE);
+    EXPECT_NE(module.out.find("libxml2"), std::string::npos) << module.out;
+    EXPECT_EQ(module.out.find("libyaz"), std::string::npos) << module.out;
+    const Result shown =
+        shell(std::string("nm -D --defined-only ") + KXTOOL_MARCXML_MODULE + " | cut -c18-");
+    EXPECT_EQ(shown.out, "T kxtool_marcxml_interface\n");
+}
+
+// kxtool reads MARCXML with the module from its own folder, or from the
+// installed package's libexec folder, and starts no program for it; a module
+// anywhere else (the current folder, LD_LIBRARY_PATH, PATH) is not loaded.
+TEST(KxtoolProgram, LoadsTheMarcXmlModuleFromItsOwnPlaceOnly) {
+    katalox::testing::TempDir tmp("kxtool-module");
+    const fs::path root = tmp.path();
+    ASSERT_EQ(kxm({"gen", "20", tmp.file("SRC.KXB")}).code, 0);
+    writeBytes(root / "works.xml", kxm({"dump", tmp.file("SRC.KXB"), "--format", "marcxml"}).out);
+    writeBytes(root / "works.mrc", kxm({"dump", tmp.file("SRC.KXB"), "--format", "marc"}).out);
+    // kxtool beside the module but without kxtool-marc; installed; alone; and
+    // a folder with only the module.
+    const std::pair<fs::path, fs::path> layouts[] = {
+        {"beside/kxtool", "beside/kxtool-marcxml.so"},
+        {"usr/bin/kxtool", "usr/libexec/katalox/kxtool-marcxml.so"},
+        {"alone/kxtool", "elsewhere/kxtool-marcxml.so"},
+    };
+    for (const auto& [program, module] : layouts) {
+        fs::create_directories((root / program).parent_path());
+        fs::create_directories((root / module).parent_path());
+        fs::copy_file(KXTOOL_BINARY, root / program);
+        fs::copy_file(KXTOOL_MARCXML_MODULE, root / module);
+        // Readable, not executable, as the package installs it.
+        fs::permissions(root / module, fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::others_read);
+    }
+    const struct {
+        const char* program;
+        const char* file;
+        int code;
+        const char* output;
+    } cases[] = {
+        {"beside/kxtool", "works.xml", 0, "LIB.KXB: 20 works added, 20 in all, 6 shelves\n"},
+        {"usr/bin/kxtool", "works.xml", 0, "LIB.KXB: 20 works added, 20 in all, 6 shelves\n"},
+        // ISO 2709 needs kxtool-marc, which is not there.
+        {"beside/kxtool", "works.mrc", 1, "beside/kxtool-marc"},
+        {"alone/kxtool", "works.xml", 1,
+         "MARCXML needs kxtool-marcxml.so, which cannot be loaded: "},
+    };
+    const std::string elsewhere = (root / "elsewhere").string();
+    for (const auto& c : cases) {
+        const std::string kxtool = "'" + (root / c.program).string() + "'";
+        ASSERT_EQ(shell(kxtool + " gen 0 '" + tmp.file("LIB.KXB") + "' --force").code, 0);
+        const Result r = shell("cd '" + elsewhere + "' && LD_LIBRARY_PATH='" + elsewhere +
+                               "' PATH='" + elsewhere + ":'\"$PATH\" " + kxtool + " import '" +
+                               tmp.file(c.file) + "' '" + tmp.file("LIB.KXB") + "' --add 2>&1");
+        EXPECT_EQ(r.code, c.code) << c.program << " " << c.file << ": " << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
 }
 
 } // namespace

@@ -46,7 +46,8 @@ struct Fd {
 
 } // namespace
 
-HelperCodec::HelperCodec(std::string program) : m_program(std::move(program)) {
+HelperCodec::HelperCodec(std::string program, std::string module)
+    : m_program(std::move(program)), m_marcXml(std::move(module)) {
     if (m_program.empty())
         m_program = helperProgram(kHelperName);
 }
@@ -167,14 +168,15 @@ std::optional<std::string> HelperCodec::call(const std::vector<std::string>& arg
 
 bool HelperCodec::readRecords(std::string_view bytes, MarcSyntax syntax, const RecordSink& take,
                               std::string& error) {
+    if (syntax == MarcSyntax::MarcXml)
+        return m_marcXml.read(bytes, take, error);
     MarcRecord record;
     int count = 0;
     std::string damage;
     const auto sink = [&](std::string_view iso, bool last) {
         return Iso2709::read(iso, record, take, count, damage, !last);
     };
-    if (call({"to-iso2709", syntax == MarcSyntax::MarcXml ? "marcxml" : "marc"}, bytes, error,
-             sink))
+    if (call({"to-iso2709"}, bytes, error, sink))
         return true;
     if (error.empty())
         error = damage;

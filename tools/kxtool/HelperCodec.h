@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/kxtool/MarcCodec.h"
+#include "tools/kxtool/MarcXmlModule.h"
 
 #include <functional>
 #include <string>
@@ -8,16 +9,18 @@
 
 namespace kxtool {
 
-// The MARC codec of kxtool: runs kxtool-marc (beside the running program, or
+// The MARC codec of kxtool: reads MARCXML with the module kxtool-marcxml.so,
+// and for the rest runs kxtool-marc (both beside the running program, or
 // installed in ../libexec/katalox) with the work on its standard input and the
 // result on its standard output.
 class HelperCodec : public MarcCodec {
 public:
-    // `program` is the path of kxtool-marc; empty: found from /proc/self/exe.
-    explicit HelperCodec(std::string program = {});
+    // `program` is the path of kxtool-marc and `module` that of
+    // kxtool-marcxml.so; empty: found from /proc/self/exe.
+    explicit HelperCodec(std::string program = {}, std::string module = {});
 
-    // The records come back from kxtool-marc as ISO 2709 in UTF-8, read while
-    // kxtool-marc still reads the text.
+    // MARCXML is read in this process by the module. ISO 2709 records come
+    // back from kxtool-marc in UTF-8, read while kxtool-marc still reads.
     bool readRecords(std::string_view bytes, MarcSyntax syntax, const RecordSink& take,
                      std::string& error) override;
     std::optional<std::string> toMarcXml(std::string_view iso2709, std::string& error) override;
@@ -38,6 +41,7 @@ private:
     std::optional<std::string> call(const std::vector<std::string>& args, std::string_view input,
                                     std::string& error, const OutputSink& sink = {});
     std::string m_program;
+    MarcXmlModule m_marcXml;
 };
 
 } // namespace kxtool

@@ -24,8 +24,9 @@ struct FetchRequest {
     int timeoutSeconds = 30;
 };
 
-// What needs YAZ: MARC-8, MARCXML and the Z39.50/SRU client. The everyday
-// commands do without it: kxtool reaches it through the program kxtool-marc
+// What needs YAZ or libxml2: MARC-8, MARCXML and the Z39.50/SRU client. The
+// everyday commands do without them: kxtool reads MARCXML with the module
+// kxtool-marcxml.so and reaches the rest through the program kxtool-marc
 // (HelperCodec), which links YAZ (YazCodec).
 class MarcCodec {
 public:

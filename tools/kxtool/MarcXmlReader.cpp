@@ -321,6 +321,15 @@ int MarcXmlReader::records() const {
     return m_state->count;
 }
 
+void MarcXmlReader::stop() {
+    State& s = *m_state;
+    if (s.failed)
+        return;
+    s.failed = true;
+    if (s.context)
+        xmlStopParser(s.context);
+}
+
 bool MarcXmlReader::read(std::string_view xml, const RecordSink& take, std::string& error) {
     MarcXmlReader reader(take);
     if (reader.feed(xml) && reader.finish())

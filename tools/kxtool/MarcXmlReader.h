@@ -30,6 +30,9 @@ public:
     bool finish();
     const std::string& error() const;
     int records() const; // the records handed on so far
+    // Ends the reading (from within `take`, when no more records are wanted):
+    // feed() and finish() return false, and error() stays empty.
+    void stop();
 
     // A whole text at once.
     static bool read(std::string_view xml, const RecordSink& take, std::string& error);

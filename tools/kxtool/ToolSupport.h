@@ -100,10 +100,12 @@ int dumpPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io,
 int dumpRecordsPair(const std::string& worksPath, RecordFormat format, katalox::FileSystem& fs,
                     Io& io);
 int checkPair(const std::string& worksPath, katalox::FileSystem& fs, Io& io);
-// The path of one of kxtool's helper programs (kxtool-marc, kxtool-print):
-// beside the running program (the build and release folders), else in an
-// installed package's libexec folder (bin/../libexec/katalox).
+// The path of one of kxtool's helper programs (kxtool-marc, kxtool-print) or
+// of its module (kxtool-marcxml.so): beside the running program (the build and
+// release folders), else in an installed package's libexec folder
+// (bin/../libexec/katalox).
 std::string helperProgram(std::string_view name);
+std::string helperModule(std::string_view name);
 
 // The kinds of index list by the names `list` and `print --list` take, and
 // those names for a message ("autoren, titel, ...").
