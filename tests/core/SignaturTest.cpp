@@ -167,6 +167,9 @@ TEST(Signatur, ShelfCodesOfTheTable) {
         if (c.imported) {
             EXPECT_TRUE(isShelfCode(c.imported)) << c.name;
         }
+        if (c.printed) {
+            EXPECT_TRUE(isShelfCode(c.printed)) << c.name;
+        }
     }
     for (const char* code : katalox::testing::kCaseShelfCodes)
         EXPECT_TRUE(isShelfCode(code)) << code;

@@ -100,26 +100,29 @@ struct ShelfCodeCase {
     bool checked;
     // kxtool import makes a shelf with this code; nullptr: refused.
     const char* imported;
+    // kxtool print --shelf takes it as this code; nullptr: wrong usage.
+    const char* printed;
     const char* why;
 };
 
 inline constexpr const char* kCodeFormed =
-    "typing and import form the letters into upper case; a file's code in lower case is "
+    "typing, import and print form the letters into upper case; a file's code in lower case is "
     "reported, as every call number the shelf issues would be refused";
 
 inline constexpr ShelfCodeCase kShelfCodeCases[] = {
-    {"Plain", "RO", true, "RO", true, true, "RO", ""},
-    {"LowerCase", "ro", false, "RO", true, false, "RO", kCodeFormed},
-    {"Umlauts", "\xC4\xD6", true, "\xC4\xD6", true, true, "\xC4\xD6", ""},
-    {"UmlautsLowerCase", "\xE4\xF6", false, "\xC4\xD6", true, false, "\xC4\xD6", kCodeFormed},
-    {"LettersWithoutCapital", "\xDF\xDF", true, "\xDF\xDF", true, true, "\xDF\xDF", ""},
-    {"Digit", "R1", false, "R", false, false, nullptr, ""},
-    {"Hyphen", "R-", false, "R", false, false, nullptr, ""},
-    {"OneLetter", "R", false, "R", false, false, nullptr, ""},
-    {"ThreeLetters", "ROM", false, "RO", true, false, nullptr,
-     "the field holds two characters and drops the third key; import and check take the text "
-     "as written"},
-    {"Empty", "", false, "", false, false, nullptr, ""},
+    {"Plain", "RO", true, "RO", true, true, "RO", "RO", ""},
+    {"LowerCase", "ro", false, "RO", true, false, "RO", "RO", kCodeFormed},
+    {"Umlauts", "\xC4\xD6", true, "\xC4\xD6", true, true, "\xC4\xD6", "\xC4\xD6", ""},
+    {"UmlautsLowerCase", "\xE4\xF6", false, "\xC4\xD6", true, false, "\xC4\xD6", "\xC4\xD6",
+     kCodeFormed},
+    {"LettersWithoutCapital", "\xDF\xDF", true, "\xDF\xDF", true, true, "\xDF\xDF", "\xDF\xDF", ""},
+    {"Digit", "R1", false, "R", false, false, nullptr, nullptr, ""},
+    {"Hyphen", "R-", false, "R", false, false, nullptr, nullptr, ""},
+    {"OneLetter", "R", false, "R", false, false, nullptr, nullptr, ""},
+    {"ThreeLetters", "ROM", false, "RO", true, false, nullptr, nullptr,
+     "the field holds two characters and drops the third key; import, check and print take the "
+     "text as written"},
+    {"Empty", "", false, "", false, false, nullptr, nullptr, ""},
 };
 
 // The tests that run the tables are named after the cases.

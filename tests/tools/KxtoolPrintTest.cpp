@@ -200,7 +200,7 @@ const SelectionCase kSelectionCases[] = {
      2,
      {},
      "do not go together"},
-    {"ShelfCodeTooLong", {"--labels", "--shelf", "ROM", kPdf, "x.pdf"}, 2, {}, "two characters"},
+    {"ShelfCodeTooLong", {"--labels", "--shelf", "ROM", kPdf, "x.pdf"}, 2, {}, "two letters"},
     {"NoPrintout", {"RO-1", kPdf, "x.pdf"}, 2, {}, "choose one printout"},
     {"TwoPrintouts",
      {"--labels", "RO-1", "--list", "titel", kPdf, "x.pdf"},

@@ -129,6 +129,15 @@ TEST_P(ShelfCodeAgreement, KxtoolImport) {
     }
 }
 
+TEST_P(ShelfCodeAgreement, KxtoolPrint) {
+    const ShelfCodeCase& c = GetParam();
+    const std::optional<std::string> code = kxtool::parseShelfCode(c.text);
+    ASSERT_EQ(code.has_value(), c.printed != nullptr);
+    if (code) {
+        EXPECT_EQ(*code, c.printed);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ShelfCodeAgreement, ::testing::ValuesIn(kShelfCodeCases),
                          [](const ::testing::TestParamInfo<ShelfCodeCase>& testCase) {
                              return std::string(testCase.param.name);

@@ -64,10 +64,9 @@ std::optional<WorkSelection> readSelection(const CommandLine& line, Printout pri
     }
     if (const std::string* code = line.value("shelf")) {
         const auto text = fromUtf8(*code);
-        if (!text || text->size() != 2)
-            return wrong(io,
-                         "--shelf \"" + printable(*code) + "\": a shelf code has two characters");
-        s.shelfCode = *text;
+        s.shelfCode = text ? parseShelfCode(*text) : std::nullopt;
+        if (!s.shelfCode)
+            return wrong(io, "--shelf \"" + printable(*code) + "\": a shelf code is two letters");
     }
     katalox::Suchattribute criteria;
     bool anyCriterion = false;

@@ -78,6 +78,13 @@ std::optional<CallNumber> parseCallNumber(std::string_view text) {
     return CallNumber{parts->code, parts->number};
 }
 
+std::optional<std::string> parseShelfCode(std::string_view text) {
+    std::string code = katalox::formSignatur(text);
+    if (!katalox::isShelfCode(code))
+        return std::nullopt;
+    return code;
+}
+
 std::optional<CallNumberRange> parseCallNumberRange(std::string_view text, PrintError& error) {
     const auto dots = text.find("..");
     const std::string_view from = text.substr(0, dots);

@@ -18,6 +18,9 @@ struct CallNumber {
     long number = 0;
 };
 std::optional<CallNumber> parseCallNumber(std::string_view text);
+// A shelf code as typed ("RO", "ro"): the grammar's after its letters are
+// turned into upper case; the code so formed.
+std::optional<std::string> parseShelfCode(std::string_view text);
 
 // A failed step: the exit status (2 for wrong usage, 1 for a refusal) and the
 // one line that says why.
