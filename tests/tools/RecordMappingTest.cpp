@@ -138,6 +138,23 @@ TEST(MarcMapping, YearFrom264Before260AndPlaceFrom260WithoutIt) {
     EXPECT_EQ(got.works[0].at("Signatur"), "RO-5"); // the shelf's next number
 }
 
+// A work filled again for each record holds the texts of that record alone:
+// a sparse record after a full one gives what it gives into a new work.
+TEST(MarcMapping, AWorkFilledAgainHoldsOnlyTheNewRecord) {
+    MarcRecord sparse;
+    sparse.add("100", '1', ' ', {Sub{'a', "Fontane, Theodor"}});
+    sparse.add("245", '1', '0', {Sub{'a', "Effi Briest"}});
+    sparse.add("650", ' ', '7', {Sub{'a', "Ehe"}});
+    SourceWork work;
+    kxtool::sourceOfMarc(catalogueRecord(), work);
+    kxtool::sourceOfMarc(sparse, work);
+    EXPECT_EQ(work.values, kxtool::sourceOfMarc(sparse).values);
+    EXPECT_EQ(work[WorkField::Autoren], std::vector<std::string>{"Theodor Fontane"});
+    EXPECT_TRUE(work[WorkField::Herausgeber].empty());
+    kxtool::sourceOfMarc(catalogueRecord(), work);
+    EXPECT_EQ(work.values, kxtool::sourceOfMarc(catalogueRecord()).values);
+}
+
 TEST(MarcMapping, DumpGivesTheRecordThatImportReadsBack) {
     WorkRecord w;
     w.clear();

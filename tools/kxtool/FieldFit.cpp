@@ -7,6 +7,7 @@
 #include "core/Windows1252Table.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace kxtool {
@@ -178,6 +179,23 @@ std::string tidied(const std::string& text) {
     return out.substr(lead);
 }
 
+// The codes a text of the set may hold as it stands: the set's own that are
+// assigned, from the blank up; one table per set, made once.
+const std::array<bool, 256>& takenAsTheyStand(CharacterSet set) {
+    static_assert(static_cast<int>(CharacterSet::AnyText) == 3, "AnyText is the last set");
+    static const auto tables = [] {
+        std::array<std::array<bool, 256>, 4> t{};
+        for (const CharacterSet s : {CharacterSet::Letters, CharacterSet::Digits,
+                                     CharacterSet::ShelfName, CharacterSet::AnyText})
+            for (unsigned code = ' '; code < 256; ++code)
+                t[static_cast<std::size_t>(s)][code] =
+                    inCharacterSet(s, static_cast<unsigned char>(code)) &&
+                    isAssignedCode(static_cast<unsigned char>(code));
+        return t;
+    }();
+    return tables[static_cast<std::size_t>(set)];
+}
+
 } // namespace
 
 FittedText fitToField(std::string_view utf8, WorkField field) {
@@ -188,10 +206,10 @@ FittedText fitToField(std::string_view utf8, WorkField field) {
     const std::size_t most = mostCharacters(field);
 
     // Most texts fit as they are: taken at once.
+    const std::array<bool, 256>& fits = takenAsTheyStand(set);
     if (std::optional<std::string> text = fromUtf8(utf8);
         text && text->size() <= most && std::all_of(text->begin(), text->end(), [&](char c) {
-            const auto code = static_cast<unsigned char>(c);
-            return code >= ' ' && inCharacterSet(set, code) && isAssignedCode(code);
+            return fits[static_cast<unsigned char>(c)];
         })) {
         result.text = std::move(*text);
         return result;

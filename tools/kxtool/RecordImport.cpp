@@ -87,8 +87,11 @@ bool RecordImport::run(const std::vector<SourceWork>& works, Library& library,
 void RecordImport::add(const SourceWork& work) {
     const int n = ++m_records;
     std::ostream& messages = m_intake->messages;
-    const std::string head = "RECORD " + std::to_string(n) + " (" + titleWords(work) + "): ";
+    // "RECORD N (first title words): ", made only for a record that has a message.
+    std::string head;
     const auto say = [&](int place, const std::string& text) {
+        if (head.empty())
+            head = "RECORD " + std::to_string(n) + " (" + titleWords(work) + "): ";
         messages << head;
         if (place == WorkIntake::kShelf)
             messages << "Regal: ";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace kxtool {
@@ -77,6 +78,14 @@ bool isEditor(const MarcRecord::Field& f) {
     return false;
 }
 
+// A tag of three characters as one number; kNoTag for any other.
+constexpr std::uint32_t kNoTag = 0xFFFFFFFF;
+std::uint32_t tagNumber(const char* tag) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16;
+}
+
 bool isPersonalName(std::string_view tag) {
     return tag == "100" || tag == "700";
 }
@@ -104,20 +113,27 @@ SourceWork sourceOfMarc(const MarcRecord& record) {
 void sourceOfMarc(const MarcRecord& record, SourceWork& work) {
     const bool isbd =
         record.leader.size() <= 18 || (record.leader[18] != 'c' && record.leader[18] != 'n');
-    for (std::vector<std::string>& values : work.values)
-        values.clear();
+    // The texts are written over those of the work before, so that their
+    // memory serves again; what is left over goes at the end.
+    std::array<std::size_t, kWorkFieldCount> found{};
     // Each name field is looked at once for an editor relator, though two
     // rows of the table ask.
     thread_local std::vector<signed char> editor; // -1: not looked at yet
     editor.assign(record.fields.size(), -1);
+    // The fields' tags as numbers, so that each row compares one number.
+    thread_local std::vector<std::uint32_t> tags;
+    tags.clear();
+    for (const MarcRecord::Field& f : record.fields)
+        tags.push_back(f.tag.size() == 3 ? tagNumber(f.tag.data()) : kNoTag);
     for (const FieldMapping& m : fieldMappings()) {
         std::vector<std::string>& values = work[m.field];
+        std::size_t& count = found[static_cast<std::size_t>(m.field)];
         for (const MarcSource& source : m.marc) {
+            const std::uint32_t tag = tagNumber(source.tag);
             for (std::size_t k = 0; k < record.fields.size(); ++k) {
-                const MarcRecord::Field& f = record.fields[k];
-                // The table's tags are three characters.
-                if (f.tag.size() != 3 || std::memcmp(f.tag.data(), source.tag, 3) != 0)
+                if (tags[k] != tag)
                     continue;
+                const MarcRecord::Field& f = record.fields[k];
                 if (source.role != Role::Any) {
                     if (editor[k] < 0)
                         editor[k] = isEditor(f) ? 1 : 0;
@@ -127,15 +143,21 @@ void sourceOfMarc(const MarcRecord& record, SourceWork& work) {
                 for (const MarcRecord::Subfield& s : f.subfields) {
                     if (s.code != source.code)
                         continue;
-                    std::string text(isbd ? withoutClosingPunctuation(s.text)
-                                          : std::string_view(s.text));
+                    if (count == values.size())
+                        values.emplace_back();
+                    std::string& text = values[count++];
+                    const std::string_view given =
+                        isbd ? withoutClosingPunctuation(s.text) : std::string_view(s.text);
                     if (isPersonalName(f.tag) && f.ind1 == '1')
-                        text = turnedName(text);
-                    values.push_back(std::move(text));
+                        text = turnedName(given);
+                    else
+                        text.assign(given);
                 }
             }
         }
     }
+    for (std::size_t i = 0; i < kWorkFieldCount; ++i)
+        work.values[i].resize(found[i]);
 }
 
 std::vector<std::string> piecesOf(const WorkRecord& work, WorkField field) {

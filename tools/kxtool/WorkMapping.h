@@ -63,7 +63,7 @@ inline constexpr const char* kLocalVolumeField = "987";
 // is removed; personal names entered "Nachname, Vorname" (first indicator 1)
 // are turned round.
 SourceWork sourceOfMarc(const MarcRecord& record);
-// The same into `work`, whose lists are emptied first (their memory serves again).
+// The same into `work`, whose texts are replaced (their memory serves again).
 void sourceOfMarc(const MarcRecord& record, SourceWork& work);
 // The MARC 21 record of a work (UTF-8, no ISBD punctuation).
 MarcRecord marcOfWork(const katalox::WorkRecord& work);
