@@ -1,7 +1,7 @@
 #include "platform/DefaultPrinter.h"
 
 #include "platform/CupsLibrary.h"
-#include "platform/QtPrinterDevice.h"
+#include "platform/PrintSupport.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -52,10 +52,10 @@ std::optional<PrinterProfile> parsePrinterProfile(std::string_view text) {
 
 std::unique_ptr<PrinterDevice> makePrinterDevice(const PrinterProfile& profile) {
     if (profile.driver == "PDF") {
-        if (profile.port.empty())
+        const PrintSupport* support = profile.port.empty() ? nullptr : printSupport();
+        if (!support)
             return nullptr;
-        return QtPrinterDevice::toPdfFile(QFile::decodeName(profile.port.c_str()),
-                                          QPageSize(QPageSize::A4));
+        return support->pdfFile(QFile::decodeName(profile.port.c_str()), QPageSize(QPageSize::A4));
     }
     if (profile.driver == "CUPS") {
         const CupsLibrary* cups = cupsLibrary();
@@ -64,7 +64,10 @@ std::unique_ptr<PrinterDevice> makePrinterDevice(const PrinterProfile& profile) 
         if (!dest)
             return nullptr;
         cups->freeDests(1, dest);
-        return QtPrinterDevice::toCupsQueue(QString::fromLocal8Bit(profile.device.c_str()));
+        const PrintSupport* support = printSupport();
+        if (!support)
+            return nullptr;
+        return support->cupsQueue(QString::fromLocal8Bit(profile.device.c_str()));
     }
     return nullptr;
 }

@@ -5,8 +5,6 @@
 #include "widgets/ModalDialog.h"
 
 #include <QFile>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace katalox {
 
@@ -16,7 +14,7 @@ PrinterObject::PrinterObject(std::string_view profileText) {
     make(profileText);
 }
 
-QPrinter* PrinterObject::printer() const {
+ChosenPrinter* PrinterObject::printer() const {
     if (!m_made)
         make(readPrinterProfile());
     return m_printer.get();
@@ -27,21 +25,18 @@ void PrinterObject::make(std::string_view profileText) const {
     const auto profile = parsePrinterProfile(profileText);
     if (!profile)
         return;
-    if (profile->driver == "CUPS") {
-        const QPrinterInfo info =
-            QPrinterInfo::printerInfo(QString::fromLocal8Bit(profile->device.c_str()));
-        if (!info.isNull())
-            m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    } else if (profile->driver == "PDF" && !profile->port.empty()) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(QFile::decodeName(profile->port.c_str()));
-    }
+    const bool cups = profile->driver == "CUPS";
+    const bool pdf = profile->driver == "PDF" && !profile->port.empty();
+    const PrintSupport* support = cups || pdf ? printSupport() : nullptr;
+    if (!support)
+        return;
+    m_printer = cups ? support->queuePrinter(QString::fromLocal8Bit(profile->device.c_str()))
+                     : support->pdfPrinter(QFile::decodeName(profile->port.c_str()));
 }
 
 PrinterObject::~PrinterObject() = default;
 
-void PrinterObject::choose(std::unique_ptr<QPrinter> printer) {
+void PrinterObject::choose(std::unique_ptr<ChosenPrinter> printer) {
     if (!printer)
         return;
     m_printer = std::move(printer);
@@ -52,7 +47,7 @@ bool runPrinterSetup(PrinterObject& printer, QWidget* parent) {
     if (!printer.usable())
         return false;
     // The print system is asked for its queues only now.
-    PrinterSetupDialog dialog(installedPrinterQueues(), printer.printer()->printerName(), parent);
+    PrinterSetupDialog dialog(installedPrinterQueues(), printer.printer()->name(), parent);
     if (runModal(dialog) != QDialog::Accepted)
         return false;
     printer.choose(dialog.takePrinter());

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/PrintSupport.h"
+
 #include <memory>
 #include <string_view>
 
-class QPrinter;
 class QWidget;
 
 namespace katalox {
@@ -23,15 +24,15 @@ public:
 
     // False when no default printer was found or its driver is unknown.
     bool usable() const { return printer() != nullptr; }
-    QPrinter* printer() const;
+    ChosenPrinter* printer() const;
     // The printer chosen in the printer setup, until the program ends.
-    void choose(std::unique_ptr<QPrinter> printer);
+    void choose(std::unique_ptr<ChosenPrinter> printer);
 
 private:
     void make(std::string_view profileText) const;
 
     mutable bool m_made = false;
-    mutable std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<ChosenPrinter> m_printer;
 };
 
 // Printer setup: PRINTERSETUPB ("Druckerinstallation") with the installed

@@ -6,9 +6,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPageSetupDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,13 +25,13 @@ QPushButton* makeButton(QWidget* parent, const char* number, const QString& text
     return button;
 }
 
-std::unique_ptr<QPrinter> printerFor(const QString& queue) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
-    if (!info.isNull())
-        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPrinterName(queue);
-    return printer;
+// The queue's printer with its settings, or one that only carries its name.
+std::unique_ptr<ChosenPrinter> printerFor(const QString& queue) {
+    const PrintSupport* support = printSupport();
+    if (!support)
+        return nullptr;
+    auto printer = support->queuePrinter(queue);
+    return printer ? std::move(printer) : support->namedPrinter(queue);
 }
 
 } // namespace
@@ -123,18 +120,20 @@ void PrinterSetupDialog::showOptions() {
     const QString queue = chosenQueue();
     if (queue.isEmpty())
         return;
-    if (!m_printer || m_printer->printerName() != queue)
+    if (!m_printer || m_printer->name() != queue)
         m_printer = printerFor(queue);
-    QPageSetupDialog options(m_printer.get(), this);
-    options.setObjectName(QStringLiteral("SETUP"));
-    runModal(options);
+    if (!m_printer)
+        return;
+    const std::unique_ptr<QDialog> options = m_printer->pageSetupDialog(this);
+    options->setObjectName(QStringLiteral("SETUP"));
+    runModal(*options);
 }
 
-std::unique_ptr<QPrinter> PrinterSetupDialog::takePrinter() {
+std::unique_ptr<ChosenPrinter> PrinterSetupDialog::takePrinter() {
     const QString queue = chosenQueue();
     if (queue.isEmpty())
         return nullptr;
-    if (!m_printer || m_printer->printerName() != queue)
+    if (!m_printer || m_printer->name() != queue)
         m_printer = printerFor(queue);
     return std::move(m_printer);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PrintSupport.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 class QComboBox;
-class QPrinter;
 
 namespace katalox {
 
@@ -49,14 +50,14 @@ public:
     // The queue chosen in the list; empty when there is none.
     QString chosenQueue() const;
     // A printer for the chosen queue with the options set under "&Setup".
-    std::unique_ptr<QPrinter> takePrinter();
+    std::unique_ptr<ChosenPrinter> takePrinter();
 
 private:
     void showOptions();
 
     std::vector<PrinterQueue> m_queues;
     QComboBox* m_list = nullptr;
-    std::unique_ptr<QPrinter> m_printer; // of the queue whose options were shown
+    std::unique_ptr<ChosenPrinter> m_printer; // of the queue whose options were shown
 };
 
 } // namespace katalox

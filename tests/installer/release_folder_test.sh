@@ -7,7 +7,7 @@ dist=$(cd "$1" && pwd)
 icon="$2"
 fail() { echo "FAIL: $*"; exit 1; }
 
-for program in katalox kxtool kxtool-marc kxtool-marcxml.so kxtool-print install; do
+for program in katalox kxtool kxtool-marc kxtool-marcxml.so kxtool-print install katalox-print.so; do
     case "$program" in
     *.so) [ -r "$dist/$program" ] || fail "$program missing" ;;
     *) [ -x "$dist/$program" ] || fail "$program missing or not executable" ;;
@@ -16,6 +16,9 @@ for program in katalox kxtool kxtool-marc kxtool-marcxml.so kxtool-print install
         fail "$program carries its debug information"
     fi
 done
+# The window's print-support module, which katalox loads from beside itself.
+nm -D --defined-only "$dist/katalox-print.so" | grep -q ' T katalox_print_support$' ||
+    fail "katalox-print.so lacks its entry point"
 for file in katalox.desktop katalox.png katalox.svg application-x-katalox-works.svg \
     katalox-works.xml katalox-register.sh; do
     [ -f "$dist/$file" ] || fail "$file missing"

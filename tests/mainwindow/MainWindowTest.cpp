@@ -3,6 +3,7 @@
 #include "platform/CupsLibrary.h"
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
+#include "platform/PrintSupport.h"
 #include "tests/mainwindow/MessageScript.h"
 #include "tests/support/ScriptedSeams.h"
 
@@ -119,6 +120,22 @@ TEST(MainWindow, StartsWithoutLoadingThePrintingSystem) {
     }
     ASSERT_NE(cupsLibrary(), nullptr);
     EXPECT_TRUE(cupsLoaded());
+}
+
+// Nor Qt's print support: it comes with the print-support module, which the
+// first printout or printer setup loads from beside the program.
+TEST(MainWindow, StartsWithoutQtsPrintSupport) {
+    ASSERT_FALSE(mapped("libQt6PrintSupport")) << "the program links Qt's print support";
+    {
+        MainWindow w;
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(mapped("libQt6PrintSupport"));
+        EXPECT_FALSE(mapped("/katalox-print.so"));
+    }
+    ASSERT_NE(printSupport(), nullptr);
+    EXPECT_TRUE(mapped("/katalox-print.so"));
+    EXPECT_TRUE(mapped("libQt6PrintSupport"));
 }
 
 // The window's pictures are read without the image-format plugins (JPEG,

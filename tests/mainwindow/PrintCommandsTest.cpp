@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -215,7 +214,7 @@ TEST_F(PrintCommandsTest, PrinterSetupOnlyWithAUsablePrinter) {
          {QStringLiteral("PDF"), QStringLiteral("cups-pdf:/")}});
     ScriptedDialogs dialogs;
     for (bool confirm : {false, true}) {
-        const QPrinter* before = pdf.printer();
+        const ChosenPrinter* before = pdf.printer();
         dialogs.expect("PRINTERSETUPB", [&](DialogDriver& d) {
             EXPECT_EQ(d.dialog().windowTitle(), QStringLiteral("Druckerinstallation"));
             EXPECT_EQ(d.control<QLabel>("label100")->text(),

@@ -29,7 +29,15 @@ done
 [ -x "$prefix/libexec/katalox/kxtool-marc" ] || fail "libexec/katalox/kxtool-marc not executable"
 module="$prefix/libexec/katalox/kxtool-marcxml.so"
 [ -r "$module" ] && [ ! -x "$module" ] || fail "libexec/katalox/kxtool-marcxml.so not readable, or executable"
-for part in kxtool-marc kxtool-marcxml.so; do
+# The window loads Qt's print support with its module from there, found by
+# the same rule; the program itself does not link it.
+module="$prefix/libexec/katalox/katalox-print.so"
+[ -r "$module" ] && [ ! -x "$module" ] || fail "libexec/katalox/katalox-print.so not readable, or executable"
+nm -D --defined-only "$module" | grep -q ' T katalox_print_support$' ||
+    fail "libexec/katalox/katalox-print.so lacks its entry point"
+! readelf -d "$prefix/bin/katalox" | grep -q 'libQt6PrintSupport' ||
+    fail "bin/katalox links Qt's print support"
+for part in kxtool-marc kxtool-marcxml.so katalox-print.so; do
     if readelf -d "$prefix/libexec/katalox/$part" | grep -Eq 'RPATH|RUNPATH'; then
         fail "libexec/katalox/$part keeps a library path of the build"
     fi

@@ -1,5 +1,5 @@
 #include "platform/DefaultPrinter.h"
-#include "platform/QtPrinterDevice.h"
+#include "printsupport/QtPrinterDevice.h"
 
 #include "tests/support/PdfTools.h"
 

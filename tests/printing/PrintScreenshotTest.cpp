@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPrintDialog>
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>

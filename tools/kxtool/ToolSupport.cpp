@@ -4,6 +4,7 @@
 
 #include "storage/LibraryFiles.h"
 #include "storage/PairSnapshot.h"
+#include "storage/ProgramParts.h"
 
 #include <filesystem>
 #include <ostream>
@@ -190,31 +191,13 @@ bool refuseExistingLibrary(const std::string& worksPath, katalox::FileSystem& fs
     return false;
 }
 
-namespace {
-
-// The full path of a part of kxtool that `access` allows in `mode`: beside the
-// running program, else in bin/../libexec/katalox; the first when neither is.
-// No other folder is searched.
-std::string helperPath(std::string_view name, int mode) {
-    std::error_code ec;
-    const std::filesystem::path folder =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    const std::filesystem::path beside = folder / name;
-    const std::filesystem::path installed = folder.parent_path() / "libexec" / "katalox" / name;
-    if (!ec && access(beside.c_str(), mode) != 0 && access(installed.c_str(), mode) == 0)
-        return installed.string();
-    return beside.string();
-}
-
-} // namespace
-
 std::string helperProgram(std::string_view name) {
-    return helperPath(name, X_OK);
+    return katalox::programPartPath(name, X_OK);
 }
 
 std::string helperModule(std::string_view name) {
     // A shared object is installed readable, not executable.
-    return helperPath(name, R_OK);
+    return katalox::programPartPath(name, R_OK);
 }
 
 } // namespace kxtool

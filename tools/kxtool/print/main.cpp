@@ -3,6 +3,7 @@
 // arguments after "print".
 #include "tools/kxtool/print/PrintTool.h"
 
+#include "printsupport/QtPrintSupport.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
             std::cerr << "kxtool: " << text.toStdString() << '\n';
     });
     QApplication app(argc, argv);
+    katalox::useLinkedPrintSupport(katalox::qtPrintSupport());
     // A message box would wait for an answer nobody gives: it becomes a line.
     katalox::setMessageResponder([&io](const katalox::MessageRequest& request) {
         io.err << "kxtool: " << request.text.toStdString() << '\n';

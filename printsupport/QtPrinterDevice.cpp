@@ -1,4 +1,4 @@
-#include "platform/QtPrinterDevice.h"
+#include "printsupport/QtPrinterDevice.h"
 
 #include "platform/CupsQueue.h"
 #include "platform/Windows1252.h"
