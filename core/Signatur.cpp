@@ -58,9 +58,4 @@ std::optional<std::string> assignSignatur(WorkRecord& record, std::string_view s
     return signatur;
 }
 
-std::string shelfCodeOf(std::string_view signatur) {
-    signatur = signatur.substr(0, signatur.find('\0'));
-    return std::string(signatur.substr(0, 2));
-}
-
 } // namespace katalox

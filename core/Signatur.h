@@ -47,7 +47,10 @@ std::string formSignatur(std::string_view text);
 [[nodiscard]] std::optional<std::string>
 assignSignatur(WorkRecord& record, std::string_view shelfName, ShelfList& shelves);
 
-// The shelf code of a call number: its first two characters.
-std::string shelfCodeOf(std::string_view signatur);
+// The shelf code of a call number: its first two characters (of those before
+// a zero byte, as a record's field holds them).
+constexpr std::string_view shelfCodeOf(std::string_view signatur) {
+    return signatur.substr(0, signatur.find('\0')).substr(0, 2);
+}
 
 } // namespace katalox

@@ -93,7 +93,8 @@ void WorkCommands::einfuegen() {
     } else {
         const ShelfList::ShelfCode chosen = library.shelves.takeShelfCode(shelf);
         const std::string_view current = fieldText(work, WorkField::Signatur);
-        if (chosen.code == current.substr(0, 2)) {
+        // Byte for byte: a code differing in letter case is another shelf.
+        if (chosen.code == shelfCodeOf(current)) {
             m_host.showStatus(library.catalogue.storeWork(work));
         } else if (showMessage(owner,
                                QStringLiteral("Das Regal des Werkes wurde geändert!") +

@@ -99,6 +99,7 @@ TEST(Signatur, ShelfCodeOfACallNumber) {
     EXPECT_EQ(shelfCodeOf("RO-12"), "RO");
     EXPECT_EQ(shelfCodeOf("R"), "R");
     EXPECT_EQ(shelfCodeOf(""), "");
+    EXPECT_EQ(shelfCodeOf(std::string_view("R\0O-1", 5)), "R"); // as a record's field holds it
 }
 
 TEST(Signatur, CallNumbers) {
