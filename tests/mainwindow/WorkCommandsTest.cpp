@@ -233,6 +233,26 @@ TEST_F(WorkCommandsTest, DecliningTheMoveStoresNothingButMarksTheLibrary) {
     EXPECT_TRUE(host.modifiedFlag);
 }
 
+// A call number outside the grammar, as only a foreign file holds one: "ab-2"
+// is on no shelf, as the code is compared byte for byte, so changing the work
+// on Anfang (AB) is taken for a move (kxtool check reports such call numbers).
+TEST_F(WorkCommandsTest, ACodeInLowerCaseIsOnNoShelfAndAChangeIsTakenForAMove) {
+    host.type("Alpha", "Titel", "1990", "Ort", "Verlag");
+    setField(host.fields, WorkField::Signatur, "ab-2");
+    host.lib.catalogue.markNewWork();
+    ASSERT_EQ(host.lib.catalogue.storeWork(host.fields), Status::Ok);
+    host.currentRecord = host.fields;
+    setField(host.fields, WorkField::Titel, "Neuer Titel");
+    ScriptedMessageBoxes boxes;
+    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::No);
+    host.combo = "Anfang";
+    commands.einfuegen();
+    WorkRecord stored;
+    host.lib.catalogue.readWorkAt(0, stored);
+    EXPECT_EQ(fieldText(stored, WorkField::Signatur), "ab-2");
+    EXPECT_EQ(fieldText(stored, WorkField::Titel), "Titel");
+}
+
 // Fault mended: a full catalogue takes no new or moved work and uses no number.
 TEST_F(WorkCommandsTest, AFullCatalogueUsesNoNumberListsNoLabelAndLeavesTheLibraryUnmodified) {
     auto full = std::make_unique<PackedCollection>(Catalogue::kMaxWorks, 5);
