@@ -46,6 +46,18 @@ struct WorkCommandsTest : ::testing::Test {
         commands.einfuegen();
         return std::string(fieldText(host.currentRecord, WorkField::Signatur));
     }
+    // The title of the fields changed, the shelf chosen, Einfügen, and the
+    // move question answered No: the first work as it is stored then.
+    WorkRecord declineMove(std::string_view titel, std::string_view shelf) {
+        setField(host.fields, WorkField::Titel, titel);
+        ScriptedMessageBoxes boxes;
+        expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::No);
+        host.combo = std::string(shelf);
+        commands.einfuegen();
+        WorkRecord stored;
+        host.lib.catalogue.readWorkAt(0, stored);
+        return stored;
+    }
     int works() const { return host.lib.catalogue.cataloguePosition().count; }
     int lastNumber(std::string_view shelf) const {
         return host.lib.shelves.takeShelfCode(shelf).number;
@@ -218,13 +230,7 @@ TEST_F(WorkCommandsTest, MovingAWorkRenumbersItAndRemindsOfTheLabel) {
 TEST_F(WorkCommandsTest, DecliningTheMoveStoresNothingButMarksTheLibrary) {
     insert("Alpha");
     host.modifiedFlag = false;
-    setField(host.fields, WorkField::Titel, "Geändert");
-    ScriptedMessageBoxes boxes;
-    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::No);
-    host.combo = "Comics";
-    commands.einfuegen();
-    WorkRecord stored;
-    host.lib.catalogue.readWorkAt(0, stored);
+    const WorkRecord stored = declineMove("Geändert", "Comics");
     EXPECT_EQ(fieldText(stored, WorkField::Titel), "Titel");
     EXPECT_EQ(fieldText(stored, WorkField::Signatur), "AB-1");
     EXPECT_EQ(fieldText(host.fields, WorkField::Titel), "Geändert") << "the user's text stays";
@@ -242,13 +248,7 @@ TEST_F(WorkCommandsTest, ACodeInLowerCaseIsOnNoShelfAndAChangeIsTakenForAMove) {
     host.lib.catalogue.markNewWork();
     ASSERT_EQ(host.lib.catalogue.storeWork(host.fields), Status::Ok);
     host.currentRecord = host.fields;
-    setField(host.fields, WorkField::Titel, "Neuer Titel");
-    ScriptedMessageBoxes boxes;
-    expectQuestion(boxes, kMoveQuestion, "ACHTUNG ", MessageAnswer::No);
-    host.combo = "Anfang";
-    commands.einfuegen();
-    WorkRecord stored;
-    host.lib.catalogue.readWorkAt(0, stored);
+    const WorkRecord stored = declineMove("Neuer Titel", "Anfang");
     EXPECT_EQ(fieldText(stored, WorkField::Signatur), "ab-2");
     EXPECT_EQ(fieldText(stored, WorkField::Titel), "Titel");
 }
