@@ -87,6 +87,58 @@ std::string withCrLf(std::string_view text) {
 
 } // namespace
 
+std::uint32_t CallNumbersTaken::keyOf(const SignaturParts& parts) {
+    const auto letter = [&parts](std::size_t i) -> std::uint32_t {
+        return i < parts.code.size() ? foldedByte(parts.code[i]) : 0;
+    };
+    return letter(0) << 24 | letter(1) << 16 | static_cast<std::uint32_t>(parts.number & 0xFFFF);
+}
+
+CallNumbersTaken::Slot& CallNumbersTaken::find(std::uint32_t key) {
+    // Fibonacci hashing: the high bits of the product pick the slot.
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    Slot* free = nullptr;
+    for (;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.key == key)
+            return slot;
+        if (slot.key == kRemoved && !free)
+            free = &slot;
+        if (slot.key == 0)
+            return free ? *free : slot;
+    }
+}
+
+std::pair<int, bool> CallNumbersTaken::add(const SignaturParts& parts, int origin) {
+    // At most half full, so a probe soon meets an empty slot.
+    if (2 * (m_filled + 1) > m_slots.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        m_filled = 0;
+        for (const Slot& s : old)
+            if (s.key != 0 && s.key != kRemoved) {
+                find(s.key) = s;
+                ++m_filled;
+            }
+    }
+    const std::uint32_t key = keyOf(parts);
+    Slot& slot = find(key);
+    if (slot.key == key)
+        return {slot.origin, false};
+    m_filled += slot.key == 0;
+    slot = {key, origin};
+    return {origin, true};
+}
+
+void CallNumbersTaken::remove(const SignaturParts& parts) {
+    if (m_slots.empty())
+        return;
+    const std::uint32_t key = keyOf(parts);
+    if (Slot& slot = find(key); slot.key == key)
+        slot.key = kRemoved;
+}
+
 WorkIntake::WorkIntake(ShelfList& shelves, const Catalogue* existing, Options options)
     : m_shelves(shelves), m_existing(existing && existing->exists() ? existing : nullptr),
       m_options(options) {
@@ -187,7 +239,7 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
     const bool shelfOk = !texts.shelfFaulty && (!texts.shelf || texts.shelf->empty() || shelfName);
 
     // What the work changes, to be undone when it is refused and takes nothing.
-    std::string taken;
+    std::optional<SignaturParts> taken;
     std::optional<std::pair<std::string, int>> oldNumber;
     constexpr int kSignatur = static_cast<int>(WorkField::Signatur);
     if (!signatur.empty()) {
@@ -206,11 +258,11 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
                                   " but on " + quoted(shelf->second));
         } else if (m_existing && !m_existing->worksWithSignatur(formed).empty()) {
             refuse(kSignatur, quoted(formed) + " is in use already in the library");
-        } else if (const auto [it, fresh] = m_inUse.emplace(foldedCase(formed), origin); !fresh) {
+        } else if (const auto [first, fresh] = m_inUse.add(*parts, origin); !fresh) {
             refuse(kSignatur, quoted(formed) + " is in use already" + m_options.originText +
-                                  std::to_string(it->second));
+                                  std::to_string(first));
         } else {
-            taken = it->first;
+            taken = parts;
             setField(work, WorkField::Signatur, formed);
             const int last = lastNumber(shelf->second);
             if (last < parts->number) {
@@ -228,8 +280,9 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
                    assignSignatur(work, *shelfName, m_shelves)) {
         m_lastNumbers.erase(*shelfName); // raised by the number given
         oldNumber.emplace(*shelfName, last);
-        taken = foldedCase(*given);
-        m_inUse.emplace(taken, origin);
+        taken = parseSignatur(*given);
+        if (taken) // always: the number given has the form of a call number
+            m_inUse.add(*taken, origin);
     } else {
         refuse(kShelf, "the shelf " + quoted(*shelfName) +
                            " has no more call numbers (the last is " +
@@ -243,8 +296,8 @@ bool WorkIntake::take(const Texts& texts, int origin, const Report& report, Take
         return true;
     }
     if (m_options.refusedTakeNothing) {
-        if (!taken.empty())
-            m_inUse.erase(taken);
+        if (taken)
+            m_inUse.remove(*taken);
         if (oldNumber)
             setLastNumber(oldNumber->first, oldNumber->second);
         --m_works;

@@ -2,13 +2,16 @@
 
 #include "core/InputRules.h"
 #include "core/Library.h"
+#include "core/Signatur.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kxtool {
@@ -18,6 +21,30 @@ namespace kxtool {
 // the required fields, the year range, and the call number (its form, its
 // shelf, not in use) or else the next number of the named shelf. Every import
 // (CSV, MARC 21, RIS, BibTeX) goes through it.
+// Call numbers, each with the origin of the work that took it. A call number
+// is its shelf code (letter case folded) and running number, one 32-bit key,
+// so a full library's fit in 8-byte slots of one table.
+class CallNumbersTaken {
+public:
+    // Adds the call number unless it is there; the origin it has, and whether
+    // it is new.
+    std::pair<int, bool> add(const katalox::SignaturParts& parts, int origin);
+    void remove(const katalox::SignaturParts& parts);
+
+private:
+    struct Slot {
+        std::uint32_t key = 0; // 0: empty; kRemoved: free again, but probed past
+        int origin = 0;
+    };
+    static constexpr std::uint32_t kRemoved = 0xFFFFFFFFu; // the number is at most 32767
+    static std::uint32_t keyOf(const katalox::SignaturParts& parts);
+    // The slot holding the key, else the empty one where it would go.
+    Slot& find(std::uint32_t key);
+
+    std::vector<Slot> m_slots;
+    std::size_t m_filled = 0; // slots not empty, removed ones included
+};
+
 class WorkIntake {
 public:
     // The texts of one work in Windows-1252 as they came in; nothing for a
@@ -76,9 +103,9 @@ private:
     Options m_options;
     // Shelves by folded name and by code → name.
     std::unordered_map<std::string, std::string> m_shelfByName, m_shelfByCode;
-    // Call numbers (folded) taken by the works taken so far: the origin of
-    // the work that took each. The library's own are found in its catalogue.
-    std::unordered_map<std::string, int> m_inUse;
+    // Call numbers taken by the works taken so far: the origin of the work
+    // that took each. The library's own are found in its catalogue.
+    CallNumbersTaken m_inUse;
     // The last numbers of the shelves asked for, as m_shelves holds them:
     // reading one from the list unpacks every shelf before it.
     std::unordered_map<std::string, int> m_lastNumbers;
