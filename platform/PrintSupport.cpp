@@ -17,6 +17,8 @@ const PrintSupport* loadModule() {
     // By its full path: dlopen searches no folder for it. A shared object is
     // installed readable, not executable.
     const std::string path = programPartPath("katalox-print.so", R_OK);
+    if (path.empty())
+        return nullptr;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return nullptr;
