@@ -9,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,29 @@ void BM_LoadCatalogueThenFindBySignatur(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogueThenFindBySignatur)->Unit(benchmark::kMillisecond);
 
+// The first look-up alone, right after each load (the load is not timed):
+// what the window's first go-to after opening costs, held to a tenth of a load.
+void BM_FirstFindBySignaturAfterLoad(benchmark::State& state) {
+    PosixFileSystem fs;
+    WorkRecord r;
+    for (auto _ : state) {
+        auto c = std::make_unique<Catalogue>();
+        if (!loadCatalogue(*c, full().path, fs))
+            state.SkipWithError("load failed");
+        const auto start = std::chrono::steady_clock::now();
+        if (c->findWorkBySignatur(full().lastSignatur, r) != Status::Ok)
+            state.SkipWithError("not found");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(r);
+    }
+}
+// Fixed iterations: each one loads untimed, many times longer than it times.
+BENCHMARK(BM_FirstFindBySignaturAfterLoad)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_AnyWorkOnShelf_NoMatch(benchmark::State& state) {
     const Catalogue& c = full().catalogue;
     for (auto _ : state)
@@ -231,6 +256,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_LoadCatalogue", "BM_Baseline_ReadAndSplit", 1.5},
          {"BM_LoadCatalogueThenFindBySignatur", "BM_LoadCatalogue", 1.1},
+         {"BM_FirstFindBySignaturAfterLoad/iterations:300/manual_time", "BM_LoadCatalogue", 0.1},
          {"BM_LoadCatalogue", "BM_Baseline_ReadSplitAndScan", 1.25},
          {"BM_Baseline_ReadSplitAndScan", "BM_Baseline_ReadAndSplit", 1.5},
          {"BM_FindWorkBySignatur_Last", "BM_Sqlite_IndexedSignatur_Last", 2.0},

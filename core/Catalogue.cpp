@@ -30,8 +30,10 @@ void Catalogue::mergeWorks(std::shared_ptr<const char[]> bytes,
 }
 
 const SignaturIndex& Catalogue::index() const {
+    // The keys the reading of the file noted are handed over, not copied:
+    // from here on the index keeps them.
     if (!m_index)
-        m_index = std::make_unique<SignaturIndex>(*m_works);
+        m_index = std::make_unique<SignaturIndex>(*m_works, m_works->takeSignaturKeys());
     return *m_index;
 }
 

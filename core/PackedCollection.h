@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace katalox {
@@ -38,6 +39,10 @@ public:
     // them, one per entry; empty when not known (always, once the collection
     // changed).
     const SignaturKeys& signaturKeys() const { return m_signaturKeys; }
+    // Hands the keys over (to the call-number index, which keeps them up to
+    // date from then on) instead of copying them; the collection has none
+    // left.
+    SignaturKeys takeSignaturKeys() { return std::exchange(m_signaturKeys, {}); }
 
     // A collection of copies of the entries, with the same capacity and growth.
     std::unique_ptr<PackedCollection> copy() const;

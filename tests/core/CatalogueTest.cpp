@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -317,10 +318,21 @@ std::unique_ptr<PackedCollection> readBack(const PackedCollection& works) {
 
 } // namespace
 
-// The call-number index follows every store, delete and replacement of the
-// works (also by works as loading gives them): after each of many random edits, finding by call
-// number and asking for works on a shelf answer as a scan of all works does.
-TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
+namespace {
+
+// How the random edits below check the index after each step.
+struct IndexChecks {
+    // Every key of the test (the index soon makes its table), or one key at
+    // random (it scans its keys for the first look-ups after the works were
+    // replaced, and is changed before it made its table).
+    bool everyKey;
+    int replaceOneIn; // how often the works are replaced as a whole
+};
+
+// After each of many random stores, deletes and replacements of the works
+// (also by works as loading gives them), finding by call number and asking
+// for works on a shelf answer as a scan of all works does.
+void checkIndexAfterRandomEdits(const IndexChecks& checks) {
     std::mt19937 rng(20261217);
     const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const char* codes[] = {"RO", "ro", "Ly", "KU", "k", ""};
@@ -341,6 +353,20 @@ TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
     Catalogue c;
     c.newCatalogue();
     WorkRecord r;
+    const auto check = [&](const std::string& key, int step) {
+        const int expected = scanFirst(c, key);
+        const Status status = c.findWorkBySignatur(key, r);
+        ASSERT_EQ(status, expected < 0 ? Status::SignaturNotFound : Status::Ok)
+            << key << " at step " << step;
+        if (expected >= 0) {
+            ASSERT_EQ(c.cataloguePosition().position, expected) << key;
+            ASSERT_EQ(compareTextNoCase(fieldText(r, WorkField::Signatur), key), 0);
+            const std::vector<int> all = c.worksWithSignatur(key);
+            ASSERT_FALSE(all.empty());
+            ASSERT_EQ(all.front(), expected) << key;
+            ASSERT_TRUE(std::is_sorted(all.begin(), all.end()));
+        }
+    };
     // The edits' statuses vary with the random steps (a free call number, an
     // empty list); the checks after each step judge the outcome.
     for (int step = 0; step < 1500; ++step) {
@@ -370,25 +396,37 @@ TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
             static_cast<void>(c.findWorkBySignatur(randomSignatur(), r));
             break;
         case 5:
-            if (pick(40) == 0) { // the works replaced as a whole
+            if (pick(checks.replaceOneIn) == 0) { // the works replaced as a whole
                 c.adopt(pick(2) ? readBack(*c.collection()) : copied(*c.collection()));
             }
             break;
         }
+        if (!checks.everyKey) {
+            const std::string code = codes[pick(6)];
+            ASSERT_EQ(c.anyWorkOnShelf(code), scanShelf(c, code)) << "step " << step;
+            check(code + "-" + std::to_string(1 + pick(13)), step);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            continue;
+        }
         for (const char* code : codes) {
             ASSERT_EQ(c.anyWorkOnShelf(code), scanShelf(c, code)) << "step " << step;
-            for (int n = 1; n <= 13; ++n) {
-                const std::string key = std::string(code) + "-" + std::to_string(n);
-                const int expected = scanFirst(c, key);
-                const Status status = c.findWorkBySignatur(key, r);
-                ASSERT_EQ(status, expected < 0 ? Status::SignaturNotFound : Status::Ok)
-                    << key << " at step " << step;
-                if (expected >= 0) {
-                    ASSERT_EQ(c.cataloguePosition().position, expected) << key;
-                    ASSERT_EQ(compareTextNoCase(fieldText(r, WorkField::Signatur), key), 0);
-                }
-            }
+            for (int n = 1; n <= 13; ++n)
+                check(std::string(code) + "-" + std::to_string(n), step);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
     }
     EXPECT_GT(c.cataloguePosition().count, 100);
+}
+
+} // namespace
+
+TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEdits) {
+    checkIndexAfterRandomEdits({true, 40});
+}
+
+// The same while the index mostly scans its keys, before it made its table.
+TEST(Catalogue, CallNumberIndexAnswersAsAScanAfterRandomEditsBeforeItsTable) {
+    checkIndexAfterRandomEdits({false, 2});
 }
