@@ -5,7 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace katalox {
 
@@ -70,9 +75,97 @@ inline EntryShape workShape(std::string_view entry) {
     return entryShape(entry, kWorkFieldWidths, kMaxPackedWorkLength);
 }
 
+#if defined(__SSE2__)
+namespace detail {
+
+// soundWorkSignaturStart for a text of 64 bytes or more. Opening a library
+// asks it of every work, so it takes the bytes 64 at a time, notes where the
+// separators are without a branch per separator (mispredicted, those cost
+// most of the time of the plain walk) and checks the widths all at once.
+// Whatever is not a sound work gives 0 here as there.
+inline std::size_t wideWorkSignaturStart(const char* data, std::size_t size) {
+    constexpr std::size_t kSeparators = kWorkFieldCount - 1;
+    const __m128i separator = _mm_set1_epi8(kFieldSeparator);
+    // The least byte seen: a zero byte anywhere leaves 0 in a lane.
+    __m128i least = _mm_set1_epi8(static_cast<char>(0xFF));
+    const auto block = [&](const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        least = _mm_min_epu8(least, v);
+        return std::uint64_t{
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, separator)))};
+    };
+    const auto separators = [&](const char* at) {
+        return block(at) | block(at + 16) << 16 | block(at + 32) << 32 | block(at + 48) << 48;
+    };
+    // ends[k] is where field k ends (its separator, or the end of the work
+    // for the last), ends[-1] is -1: field k is ends[k] - ends[k - 1] - 1
+    // bytes long. The separators are written four at a time, so a group may
+    // write past the last one; the count is checked before each group.
+    alignas(16) std::uint32_t ends[1 + kSeparators + 6];
+    ends[0] = ~std::uint32_t{0};
+    std::size_t n = 1;
+    const auto note = [&](std::uint64_t mask, std::size_t base) {
+        const auto one = [&] {
+            // The top bit keeps the count of trailing zeros defined.
+            ends[n] = static_cast<std::uint32_t>(
+                base + static_cast<std::size_t>(__builtin_ctzll(mask | 1ULL << 63)));
+            n += static_cast<std::size_t>(mask != 0);
+            mask &= mask - 1;
+        };
+        while (mask != 0) {
+            if (n > kSeparators)
+                return false; // more separators than a work has
+            one();
+            one();
+            one();
+            one();
+        }
+        return true;
+    };
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64)
+        if (!note(separators(data + i), i))
+            return 0;
+    if (i < size) {
+        // The rest is read as the last 64 bytes, those before it dropped.
+        const std::size_t from = size - 64;
+        if (!note(separators(data + from) >> (i - from), i))
+            return 0;
+    }
+    if (n != 1 + kSeparators || _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0)
+        return 0;
+    // The last field ends with the work; two more of no length pad to 16.
+    for (std::size_t k = 1 + kSeparators; k < 1 + kSeparators + 3; ++k)
+        ends[k] = static_cast<std::uint32_t>(size);
+    static constexpr auto kMost = [] {
+        std::array<std::int32_t, 16> most{};
+        for (std::size_t k = 0; k < most.size(); ++k)
+            most[k] =
+                k < kWorkFieldCount ? static_cast<std::int32_t>(kWorkFieldWidths[k] - 1) : 0x7FFF;
+        return most;
+    }();
+    const __m128i one = _mm_set1_epi32(1);
+    __m128i tooLong = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 16; k += 4) {
+        const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + k + 1));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + k));
+        const __m128i length = _mm_sub_epi32(_mm_sub_epi32(end, before), one);
+        const __m128i most = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMost.data() + k));
+        tooLong = _mm_or_si128(tooLong, _mm_cmpgt_epi32(length, most));
+    }
+    return _mm_movemask_epi8(tooLong) != 0 ? 0 : ends[kSeparators] + std::size_t{1};
+}
+
+} // namespace detail
+#endif
+
 // Where the last field (Signatur) of a sound packed work begins; 0 (which no
 // work's last field can begin at) when the entry is not a work.
 inline std::size_t soundWorkSignaturStart(std::string_view entry) {
+#if defined(__SSE2__)
+    if (entry.size() >= 64 && entry.size() <= kMaxPackedWorkLength)
+        return detail::wideWorkSignaturStart(entry.data(), entry.size());
+#endif
     const EntryShape shape = workShape(entry);
     return shape.fault == ShapeFault::None ? shape.lastField : 0;
 }

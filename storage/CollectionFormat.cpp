@@ -197,18 +197,19 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         const std::string_view entry = bytes.substr(at, length);
         at += length;
         image.entries.push_back(entry);
-        const EntryShape shape = shapeOf(entry, kind);
+        // A sound work is recognised at once; only a faulty one (or a
+        // shelf) is measured again to name what is wrong with it.
+        const std::size_t signaturStart = works ? soundWorkSignaturStart(entry) : 0;
         // The call number's key is taken while its bytes are in the cache,
         // which spares the call-number index a walk over every work. Before
         // the end of a work lie at least its thirteen separators and the
         // file's header (8 bytes) or another entry and a length.
         if (works)
             image.signaturKeys.push_back(
-                shape.fault == ShapeFault::None
-                    ? signaturKeyBefore(entry.data() + entry.size(), entry.size() - shape.lastField)
+                signaturStart != 0
+                    ? signaturKeyBefore(entry.data() + entry.size(), entry.size() - signaturStart)
                     : SignaturKey{});
-        bool ok = (works && shape.fault == ShapeFault::None) ||
-                  checkEntry(entry, shape, kind, i, problem);
+        bool ok = signaturStart != 0 || checkEntry(entry, shapeOf(entry, kind), kind, i, problem);
         if (ok && i > 0) {
             const int order =
                 compareTextNoCase(image.entries[static_cast<std::size_t>(i - 1)], entry);
