@@ -32,6 +32,7 @@ struct JournalEntry {
     std::string path;  // the library file
     std::string old;   // its old bytes under a second name; empty: no old file
     std::string fresh; // the new file before its rename
+    bool operator==(const JournalEntry&) const = default;
 };
 
 std::string journalText(const std::vector<JournalEntry>& entries, const std::string& journalPath);

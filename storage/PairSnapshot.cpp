@@ -50,10 +50,14 @@ PairSnapshot::PairSnapshot(FileSystem& fs, const std::string& worksPath, bool lo
         }
         if (found == JournalRead::Complete) {
             // A save under way, or a dead one we may not recover: its old pair.
-            // The old files' second names go only after the journal: with the
-            // journal unchanged, the files read were the old pair.
+            // The old files' second names go only after the journal, and each
+            // save's journal names copies of its own: with the same journal
+            // there still, the files read were that save's old pair. Its stamp
+            // would not tell: the journal may have come after the first look
+            // and gone again, or the next save's journal have its inode.
             readThroughJournal(entries, scope);
-            if (fs.stamp(journal) == journalBefore)
+            std::vector<JournalEntry> again;
+            if (readJournal(journal, fs, again) == JournalRead::Complete && again == entries)
                 return;
             continue;
         }

@@ -15,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -34,6 +38,7 @@ using katalox::testing::asOtherUser;
 using katalox::testing::bytesOf;
 using katalox::testing::folderNames;
 using katalox::testing::makeLibrary;
+using katalox::testing::OpenedPair;
 using katalox::testing::openPair;
 using katalox::testing::PairBytes;
 using katalox::testing::readBytes;
@@ -162,6 +167,172 @@ TEST(LibraryPairMemory, AnOpenerWithoutTheLockReadsTheOldPairThroughTheJournal) 
     EXPECT_EQ(mem.paths(), (std::vector<std::string>{"/d/a.kxb", "/d/a.kxr"}));
 }
 
+namespace {
+// A memory file system shared by a reader (the test's own thread) and a save
+// in a thread of its own, which take turns, so any moment of the one can meet
+// any moment of the other: before the reader's `startAt`-th call the save runs
+// up to its `holdAt`-th step that changes the folder and waits there; before
+// the reader's `finishAt`-th call it runs on to its end. Only one of the two
+// ever runs at a time.
+class TakingTurns : public MemoryFileSystem {
+public:
+    struct Turns {
+        int startAt, holdAt, finishAt;
+    };
+    TakingTurns(Turns turns, std::function<void(FileSystem&)> save)
+        : m_turns(turns), m_save(std::move(save)), m_reader(std::this_thread::get_id()) {}
+    ~TakingTurns() override { finish(); }
+
+    // Runs the save to its end now, wherever it is.
+    void finish() {
+        start();
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_go = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_done; });
+        }
+        if (m_saver.joinable())
+            m_saver.join();
+    }
+    int readerCalls() const { return m_readerCalls; }
+    int saveSteps() const { return m_saveSteps; }
+
+    ReadResult readFile(const std::string& path, std::size_t maxSize,
+                        FileBytes& contents) override {
+        call(false);
+        return MemoryFileSystem::readFile(path, maxSize, contents);
+    }
+    std::unique_ptr<OutputFile> createTemporary(const std::string& target,
+                                                std::string& tempPath) override {
+        call(true);
+        return MemoryFileSystem::createTemporary(target, tempPath);
+    }
+    bool linkBeside(const std::string& path, std::string& linkPath) override {
+        call(true);
+        return MemoryFileSystem::linkBeside(path, linkPath);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        call(true);
+        return MemoryFileSystem::rename(from, to);
+    }
+    bool remove(const std::string& path) override {
+        call(true);
+        return MemoryFileSystem::remove(path);
+    }
+    std::unique_ptr<OutputFile> createNew(const std::string& path) override {
+        call(true);
+        return MemoryFileSystem::createNew(path);
+    }
+    std::vector<std::string> folderEntries(const std::string& folder) override {
+        call(false);
+        return MemoryFileSystem::folderEntries(folder);
+    }
+    std::optional<FileStamp> stamp(const std::string& path) override {
+        call(false);
+        return MemoryFileSystem::stamp(path);
+    }
+    LockResult tryLock(const std::string& lockPath, std::unique_ptr<FileLock>& lock,
+                       std::string& holder) override {
+        call(false);
+        return MemoryFileSystem::tryLock(lockPath, lock, holder);
+    }
+
+private:
+    void start() {
+        if (m_saver.joinable() || m_done)
+            return;
+        m_saver = std::thread([this] {
+            m_save(*this);
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+            m_changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held || m_done; });
+    }
+    void call(bool changesFolder) {
+        if (std::this_thread::get_id() == m_reader) {
+            ++m_readerCalls;
+            if (m_readerCalls == m_turns.startAt)
+                start();
+            if (m_readerCalls == m_turns.finishAt)
+                finish();
+        } else if (changesFolder && ++m_saveSteps == m_turns.holdAt) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_go; });
+        }
+    }
+
+    const Turns m_turns;
+    const std::function<void(FileSystem&)> m_save;
+    const std::thread::id m_reader;
+    std::thread m_saver;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false, m_go = false, m_done = false;
+    int m_readerCalls = 0, m_saveSteps = 0;
+};
+} // namespace
+
+// A save met by a reader at every moment of both: the save stops before any
+// of its steps that change the folder while the reader makes one of its
+// calls, and ends while the reader makes a later one. The reader reads the
+// whole old pair or the whole new pair, never a mix and never nothing: also
+// when the save's journal appears just after the reader's first look for it
+// and the save is done before the reader reads the old files it names.
+TEST(LibraryPairMemory, AReaderMeetingASaveAtAnyMomentReadsOneWholePair) {
+    const Library newLib = makeLibrary(9, 3, "neu");
+    const PairBytes oldPair = bytesOf(makeLibrary(5, 2, "alt")), newPair = bytesOf(newLib);
+    const auto save = [&](FileSystem& fs) {
+        EXPECT_TRUE(saveLibraryFiles(newLib, "/d/a.kxb", "/d/a.kxr", fs).ok);
+    };
+    const auto withOldPair = [&](TakingTurns& fs) -> TakingTurns& {
+        fs.setFile("/d/a.kxb", oldPair.works);
+        fs.setFile("/d/a.kxr", oldPair.shelves);
+        return fs;
+    };
+    // How many calls an undisturbed read makes, and how many steps a save.
+    TakingTurns quiet({0, 0, 0}, save);
+    EXPECT_EQ(openPair("/d/a.kxb", withOldPair(quiet)).pair, oldPair);
+    const int calls = quiet.readerCalls();
+    quiet.finish();
+    const int steps = quiet.saveSteps();
+    ASSERT_GT(calls, 8);
+    ASSERT_GT(steps, 8);
+
+    // Each moment the save starts at is met by a reader thread of its own:
+    // a reader that meets a save waits before it looks again.
+    std::atomic<int> sawOld{0}, sawNew{0};
+    std::vector<std::thread> readers;
+    for (int start = 1; start <= calls; ++start)
+        readers.emplace_back([&, start] {
+            for (int hold = 1; hold <= steps; ++hold)
+                for (int finish = start; finish <= calls + 1; ++finish) {
+                    SCOPED_TRACE("the save held before its step " + std::to_string(hold) +
+                                 " from the reader's call " + std::to_string(start) + " to call " +
+                                 std::to_string(finish));
+                    TakingTurns turns({start, hold, finish}, save);
+                    const std::optional<PairBytes> read =
+                        openPair("/d/a.kxb", withOldPair(turns)).pair;
+                    EXPECT_TRUE(read.has_value()) << "nothing read";
+                    if (read) {
+                        EXPECT_TRUE(*read == oldPair || *read == newPair) << "a mixed pair";
+                        (*read == oldPair ? sawOld : sawNew)++;
+                    }
+                    turns.finish();
+                    EXPECT_EQ(turns.file("/d/a.kxb"), newPair.works);
+                    EXPECT_EQ(turns.paths(), (std::vector<std::string>{"/d/a.kxb", "/d/a.kxr"}));
+                }
+        });
+    for (std::thread& r : readers)
+        r.join();
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+}
+
 TEST(LibraryJournal, TextRoundTripCutShortAndDamage) {
     const std::vector<JournalEntry> entries = {
         {"/d/a.kxr", "/d/.a.kxr.1-1-0.bak", "/d/.a.kxr.1-2-0.tmp"},
@@ -212,7 +383,8 @@ TEST(LibraryJournal, TextRoundTripCutShortAndDamage) {
 }
 
 // Two savers at once, as threads of one process and as two processes, while
-// a reader reads all along: every read and the final pair are one whole pair.
+// a reader reads all along: every read and the final pair are one whole pair,
+// never a mix and never a read that fails because a save was under way.
 TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
     const std::string works = path("race.kxb"), shelves = path("race.kxr");
     const Library libs[] = {makeLibrary(300, 6, "eins"), makeLibrary(200, 3, "zwei")};
@@ -223,30 +395,57 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
         return p && (*p == pairs[0] || *p == pairs[1]);
     };
     std::atomic<bool> done{false};
-    std::atomic<int> reads{0}, mixed{0};
+    // Every read that is not one whole pair counts: a mix, and a read that
+    // fails or gives up because a save was under way. The first few are told.
+    std::atomic<int> reads{0}, notWhole{0};
+    std::string phase = "threads";
+    std::vector<std::string> told;
+    const auto saveOf = [&](const std::string& bytes, std::string PairBytes::*file) {
+        for (int i = 0; i < 2; ++i)
+            if (bytes == pairs[i].*file)
+                return std::to_string(i);
+        return std::string("none");
+    };
     const auto read = [&] {
         PosixFileSystem own;
         while (!done) {
-            if (!whole(openPair(works, own).pair))
-                ++mixed;
+            const OpenedPair opened = openPair(works, own);
+            if (!whole(opened.pair) && ++notWhole <= 5)
+                told.push_back(phase + ": " +
+                               (opened.pair ? "works of save " +
+                                                  saveOf(opened.pair->works, &PairBytes::works) +
+                                                  ", shelves of save " +
+                                                  saveOf(opened.pair->shelves, &PairBytes::shelves)
+                                            : opened.failure + " " + opened.problem));
             ++reads;
         }
     };
     std::thread reader(read);
 
-    std::atomic<int> saved{0}, refused{0}, failed{0};
-    const auto saver = [&](int which) {
+    // Each saver saves 30 times. A save refused because the other saver or
+    // a reader tidying up holds the lock is tried again a moment later:
+    // refused ones race nothing, and under load all of a few quick tries can
+    // meet one holder. A lock that is never free again fails the saver.
+    const auto saveThirtyTimes = [&](int which) {
         PosixFileSystem own;
-        for (int i = 0; i < 30; ++i) {
+        int saved = 0;
+        for (int refused = 0; saved < 30 && refused < 10000;) {
             const LibrarySaveResult r = saveLibraryFiles(libs[which], works, shelves, own);
-            (r.ok ? saved : r.locked ? refused : failed)++;
+            if (!r.ok && !r.locked)
+                return false;
+            saved += r.ok;
+            refused += r.locked;
+            if (r.locked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return saved == 30;
     };
-    std::thread a(saver, 0), b(saver, 1);
+    std::atomic<int> failed{0};
+    std::thread a([&] { failed += !saveThirtyTimes(0); }),
+        b([&] { failed += !saveThirtyTimes(1); });
     a.join();
     b.join();
     EXPECT_EQ(failed, 0);
-    EXPECT_GT(saved, 0);
     // No thread may run while the savers of other processes are forked: a
     // child could inherit a lock the reader held and wait on it for ever.
     done = true;
@@ -256,24 +455,18 @@ TEST_F(LibraryPair, RacingSavesNeverMixAndReadersNeverSeeAMix) {
     for (int which = 0; which < 2; ++which) {
         children[which] = fork();
         ASSERT_GE(children[which], 0);
-        if (children[which] == 0) {
-            PosixFileSystem own;
-            int bad = 0;
-            for (int i = 0; i < 30; ++i) {
-                const LibrarySaveResult r = saveLibraryFiles(libs[which], works, shelves, own);
-                bad += !r.ok && !r.locked;
-            }
-            _exit(bad == 0 ? 0 : 1);
-        }
+        if (children[which] == 0)
+            _exit(saveThirtyTimes(which) ? 0 : 1);
     }
     done = false;
+    phase = "processes";
     std::thread otherProcessesReader(read);
     EXPECT_EQ(waitExit(children[0]), 0);
     EXPECT_EQ(waitExit(children[1]), 0);
     done = true;
     otherProcessesReader.join();
     EXPECT_GT(reads, 5);
-    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    EXPECT_EQ(notWhole, 0) << "of " << reads << " reads: " << ::testing::PrintToString(told);
     EXPECT_TRUE(whole(openPair(works, m_fs).pair));
     EXPECT_EQ(folderNames(m_dir), (std::vector<std::string>{"race.kxb", "race.kxr"}));
 }

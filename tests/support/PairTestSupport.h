@@ -3,6 +3,7 @@
 // Libraries and processes for the tests of the library pair (no Qt).
 
 #include "storage/CollectionFormat.h"
+#include "storage/LibraryFiles.h"
 #include "storage/PairSnapshot.h"
 #include "tests/support/FilledLibrary.h"
 
@@ -44,23 +45,31 @@ inline PairBytes bytesOf(const Library& lib) {
     return {writeCollection(lib.catalogue.collection()), writeCollection(lib.shelves.collection())};
 }
 
-// What an opener reads: both files through the snapshot, and the problem
-// the snapshot reports.
+// What an opener reads: both files through the snapshot, the problem the
+// snapshot reports, and why a file was not read.
 struct OpenedPair {
     std::optional<PairBytes> pair;
     std::string problem;
+    std::string failure; // "works: read error" or the like
 };
 
 inline OpenedPair openPair(const std::string& works, FileSystem& files) {
     PairSnapshot snapshot(files, works);
-    FileBytes w, s;
     OpenedPair result;
     result.problem = snapshot.problem();
-    if (snapshot.readFile(works, maxFileSize(CollectionKind::Works), w) ==
-            FileSystem::ReadResult::Ok &&
-        snapshot.readFile(snapshot.shelvesPath(), maxFileSize(CollectionKind::Shelves), s) ==
-            FileSystem::ReadResult::Ok)
-        result.pair = PairBytes{std::string(w.view()), std::string(s.view())};
+    const auto readOne = [&](const std::string& path, CollectionKind kind, std::string& bytes) {
+        FileBytes read;
+        const FileSystem::ReadResult r = snapshot.readFile(path, maxFileSize(kind), read);
+        if (r != FileSystem::ReadResult::Ok && result.failure.empty())
+            result.failure = std::string(kind == CollectionKind::Works ? "works: " : "shelves: ") +
+                             readFailureReason(r, kind);
+        bytes = read.view();
+        return r == FileSystem::ReadResult::Ok;
+    };
+    PairBytes pair;
+    const bool worksRead = readOne(works, CollectionKind::Works, pair.works);
+    if (readOne(snapshot.shelvesPath(), CollectionKind::Shelves, pair.shelves) && worksRead)
+        result.pair = std::move(pair);
     return result;
 }
 
