@@ -559,8 +559,11 @@ TEST(KxtoolProgram, LoadsNeitherYazNorLibxml2) {
     const Result module = shell(std::string("readelf -d ") + KXTOOL_MARCXML_MODULE);
     EXPECT_NE(module.out.find("libxml2"), std::string::npos) << module.out;
     EXPECT_EQ(module.out.find("libyaz"), std::string::npos) << module.out;
-    const Result shown =
-        shell(std::string("nm -D --defined-only ") + KXTOOL_MARCXML_MODULE + " | cut -c18-");
+    // Weak type information of function types ("V _ZTI…", "V _ZTS…") is
+    // what the undefined-behaviour sanitizer's function check adds; it is no
+    // entry.
+    const Result shown = shell(std::string("nm -D --defined-only ") + KXTOOL_MARCXML_MODULE +
+                               " | cut -c18- | grep -v '^V _ZT[IS]'");
     EXPECT_EQ(shown.out, "T kxtool_marcxml_interface\n");
 }
 
