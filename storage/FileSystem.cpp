@@ -1,6 +1,7 @@
 #include "storage/FileSystem.h"
 
 #include "storage/LargeFileBuffers.h"
+#include "storage/WholeFileRead.h"
 
 #include <algorithm>
 #include <cctype>
@@ -172,32 +173,15 @@ PosixFileSystem::PosixFileSystem() : m_buffers(std::make_shared<LargeFileBuffers
 
 namespace {
 
-// Reads up to `size` bytes; the number read, or -1 on an error.
-long long readFully(int fd, char* into, std::size_t size) {
-    std::size_t have = 0;
-    while (have < size) {
-        const ssize_t n = ::read(fd, into + have, size - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        have += static_cast<std::size_t>(n);
-    }
-    return static_cast<long long>(have);
-}
-
 // A regular file opened for reading; -1 when it cannot be opened or is no
 // regular file. O_NONBLOCK: a FIFO or device in the file's place must not
-// hold us up; it is refused like anything that is not a regular file.
+// hold us up; it is refused like anything that is not a regular file. The
+// flag stays: reading a regular file does not wait for it.
 int openRegular(const std::string& path, struct stat& st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
-    // Of the flags F_SETFL changes only O_NONBLOCK was given to open: setting
-    // none clears it without asking for the others first.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
     }
@@ -213,32 +197,15 @@ FileSystem::ReadResult PosixFileSystem::readFile(const std::string& path, std::s
     const int fd = openRegular(path, st);
     if (fd < 0)
         return ReadResult::CannotOpen;
-    ReadResult result = ReadResult::ReadError;
-    // One buffer of the file's size, not zero-filled: the read fills it. A file
-    // that grows while it is read is read again at its new size.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto size = static_cast<unsigned long long>(st.st_size);
-        if (size > maxSize) {
-            result = ReadResult::TooLarge;
-            break;
-        }
-        std::shared_ptr<char[]> buffer =
-            size >= LargeFileBuffers::kFrom
-                ? m_buffers->take(static_cast<std::size_t>(size))
-                : std::shared_ptr<char[]>(new char[static_cast<std::size_t>(size)]);
-        const long long got = readFully(fd, buffer.get(), static_cast<std::size_t>(size));
-        char probe;
-        const long long more = got < 0 ? -1 : readFully(fd, &probe, 1);
-        if (got < 0 || more < 0)
-            break;
-        if (more == 0) {
-            contents = {std::move(buffer), static_cast<std::size_t>(got)};
-            result = ReadResult::Ok;
-            break;
-        }
-        if (::fstat(fd, &st) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-            break;
-    }
+    PosixOpenFile file(fd);
+    // Not zero-filled: the read fills it.
+    const ReadResult result = readWholeFile(
+        file, static_cast<std::uint64_t>(st.st_size), maxSize,
+        [this](std::size_t size) {
+            return size >= LargeFileBuffers::kFrom ? m_buffers->take(size)
+                                                   : std::shared_ptr<char[]>(new char[size]);
+        },
+        contents);
     ::close(fd);
     return result;
 }
