@@ -1,11 +1,14 @@
 // Imports the input as a CSV the way `kxtool import` does. The first byte picks
 // the options: bit 0 adds to a small library (else a new library is made), bits
 // 1-2 the encoding (detected, UTF-8, Windows-1252), bits 3-4 the delimiter
-// (detected, comma, semicolon), bit 5 --spreadsheet; the rest is the CSV text.
+// (detected, comma, semicolon), bit 5 --spreadsheet, bits 6-7 the size of the
+// pieces the text is read in a second time (1, 2, 5 or 64 bytes); the rest is
+// the CSV text.
 //
 // Whatever it reads, an accepted import must give a sound library whose every
 // work meets the window's rules, and a refused one must leave the library as
-// it was and say why.
+// it was and say why. Read in pieces, the text gives the same result, errors
+// and library as read whole.
 #include "fuzz/ImportFuzzSupport.h"
 #include "storage/LibraryFiles.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -44,7 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shelvesBefore = writeCollection(library.shelves.collection());
 
     kxtool::CsvImport import(options);
-    if (!import.run(csv, library)) {
+    Library inPieces;
+    if (adding)
+        inPieces = baseLibrary();
+    const bool accepted = import.run(csv, library);
+    {
+        constexpr std::size_t kPieces[] = {1, 2, 5, 64};
+        kxtool::TextPieces source(csv, kPieces[flags >> 6]);
+        kxtool::CsvImport again(options);
+        require(again.run(source, inPieces) == accepted);
+        require(again.errorCount() == import.errorCount());
+        require(again.errors().size() == import.errors().size());
+        for (std::size_t i = 0; i < import.errors().size(); ++i) {
+            const kxtool::CsvImport::Error &a = import.errors()[i], &b = again.errors()[i];
+            require(a.line == b.line && a.column == b.column && a.reason == b.reason);
+        }
+        require(writeCollection(inPieces.catalogue.collection()) ==
+                writeCollection(library.catalogue.collection()));
+        require(writeCollection(inPieces.shelves.collection()) ==
+                writeCollection(library.shelves.collection()));
+    }
+    if (!accepted) {
         require(import.errorCount() >= 1);
         require(!import.errors().empty());
         require(import.errors().size() <= kxtool::CsvImport::kMaxReportedErrors);

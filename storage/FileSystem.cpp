@@ -169,6 +169,40 @@ FileBytes FileBytes::copyOf(std::string_view text) {
     return {std::move(buffer), text.size()};
 }
 
+namespace {
+
+// A file read whole, handed out in pieces.
+class BytesInputFile : public InputFile {
+public:
+    explicit BytesInputFile(FileBytes bytes) : m_bytes(std::move(bytes)) {}
+    std::optional<std::size_t> read(char* into, std::size_t most) override {
+        const std::size_t n = std::min(most, m_bytes.size - m_at);
+        std::copy_n(m_bytes.data.get() + m_at, n, into);
+        m_at += n;
+        return n;
+    }
+    bool rewind() override {
+        m_at = 0;
+        return true;
+    }
+    std::size_t size() const override { return m_bytes.size; }
+
+private:
+    FileBytes m_bytes;
+    std::size_t m_at = 0;
+};
+
+} // namespace
+
+std::unique_ptr<InputFile> FileSystem::openToRead(const std::string& path, std::size_t maxSize,
+                                                  ReadResult& result) {
+    FileBytes bytes;
+    result = readFile(path, maxSize, bytes);
+    if (result != ReadResult::Ok)
+        return nullptr;
+    return std::make_unique<BytesInputFile>(std::move(bytes));
+}
+
 PosixFileSystem::PosixFileSystem() : m_buffers(std::make_shared<LargeFileBuffers>()) {}
 
 namespace {
@@ -188,7 +222,59 @@ int openRegular(const std::string& path, struct stat& st) {
     return fd;
 }
 
+// A regular file read piece by piece.
+class PosixInputFile : public InputFile {
+public:
+    PosixInputFile(int fd, std::size_t size, std::size_t maxSize)
+        : m_fd(fd), m_file(fd), m_size(size), m_maxSize(maxSize) {}
+    ~PosixInputFile() override { ::close(m_fd); }
+    std::optional<std::size_t> read(char* into, std::size_t most) override {
+        std::size_t have = 0;
+        while (have < most) {
+            const long long n = readOnce(m_file, into + have, most - have, m_blocking);
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break;
+            have += static_cast<std::size_t>(n);
+        }
+        // A file that grew past the limit while it was read is not read on.
+        if ((m_read += have) > m_maxSize)
+            return std::nullopt;
+        return have;
+    }
+    bool rewind() override {
+        m_read = 0;
+        return m_file.rewind();
+    }
+    std::size_t size() const override { return m_size; }
+
+private:
+    int m_fd;
+    PosixOpenFile m_file;
+    std::size_t m_size, m_maxSize;
+    std::size_t m_read = 0;
+    bool m_blocking = false;
+};
+
 } // namespace
+
+std::unique_ptr<InputFile> PosixFileSystem::openToRead(const std::string& path, std::size_t maxSize,
+                                                       ReadResult& result) {
+    struct stat st {};
+    const int fd = openRegular(path, st);
+    if (fd < 0) {
+        result = ReadResult::CannotOpen;
+        return nullptr;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxSize) {
+        ::close(fd);
+        result = ReadResult::TooLarge;
+        return nullptr;
+    }
+    result = ReadResult::Ok;
+    return std::make_unique<PosixInputFile>(fd, static_cast<std::size_t>(st.st_size), maxSize);
+}
 
 FileSystem::ReadResult PosixFileSystem::readFile(const std::string& path, std::size_t maxSize,
                                                  FileBytes& contents) {

@@ -31,6 +31,19 @@ public:
     [[nodiscard]] virtual bool close() = 0;
 };
 
+// A file read from its start piece by piece.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads the next bytes, at most `most`, into `into`: how many (0 at the
+    // end), or nothing on a read error.
+    [[nodiscard]] virtual std::optional<std::size_t> read(char* into, std::size_t most) = 0;
+    // Goes back to the first byte.
+    [[nodiscard]] virtual bool rewind() = 0;
+    // The size of the file when it was opened.
+    virtual std::size_t size() const = 0;
+};
+
 // What tells one file from another: a name that still shows the same stamp
 // still leads to the same file, unchanged by a rename.
 struct FileStamp {
@@ -68,6 +81,11 @@ public:
     // Reads a whole regular file, refusing one longer than maxSize bytes.
     [[nodiscard]] virtual ReadResult readFile(const std::string& path, std::size_t maxSize,
                                               FileBytes& contents) = 0;
+    // Opens a regular file to read it piece by piece, refusing one longer than
+    // maxSize bytes; nothing unless `result` is Ok. This one reads the whole
+    // file with readFile and hands it out in pieces.
+    [[nodiscard]] virtual std::unique_ptr<InputFile>
+    openToRead(const std::string& path, std::size_t maxSize, ReadResult& result);
     // Creates a new empty file in the folder of `target`, with a name no other
     // file has, and the permissions of `target` when it exists.
     [[nodiscard]] virtual std::unique_ptr<OutputFile> createTemporary(const std::string& target,
@@ -130,6 +148,9 @@ public:
     PosixFileSystem();
 
     ReadResult readFile(const std::string& path, std::size_t maxSize, FileBytes& contents) override;
+    // Holds one piece of the file at a time, never all of it.
+    std::unique_ptr<InputFile> openToRead(const std::string& path, std::size_t maxSize,
+                                          ReadResult& result) override;
     std::unique_ptr<OutputFile> createTemporary(const std::string& target,
                                                 std::string& tempPath) override;
     bool linkBeside(const std::string& path, std::string& linkPath) override;

@@ -37,6 +37,25 @@ private:
     int m_fd;
 };
 
+// One read, again when a signal cut it short, and again waiting (`blocking`
+// from then on) should the file system answer EAGAIN though the file is
+// regular: bytes read, 0 at the end, -1 on an error.
+template <typename OpenFile>
+long long readOnce(OpenFile& file, char* into, std::size_t size, bool& blocking) {
+    for (;;) {
+        const long long n = file.read(into, size);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && !blocking && file.block()) {
+            blocking = true;
+            continue;
+        }
+        return -1;
+    }
+}
+
 // Reads a whole file that was `size` bytes long when it was opened, from its
 // first byte, into one buffer from `buffer(n)` (at least n bytes), refusing
 // one longer than maxSize. A loaded library is read this way, so a file of
@@ -58,16 +77,9 @@ FileSystem::ReadResult readWholeFile(OpenFile& file, std::uint64_t size, std::si
         std::shared_ptr<char[]> bytes = buffer(want);
         std::size_t have = 0;
         while (have < want) {
-            const long long n = file.read(bytes.get() + have, want - have);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                if ((errno == EAGAIN || errno == EWOULDBLOCK) && !blocking && file.block()) {
-                    blocking = true;
-                    continue;
-                }
+            const long long n = readOnce(file, bytes.get() + have, want - have, blocking);
+            if (n < 0)
                 return FileSystem::ReadResult::ReadError;
-            }
             if (n == 0)
                 break;
             have += static_cast<std::size_t>(n);

@@ -172,3 +172,80 @@ TEST(CsvReader, ReportsQuotingProblemsAsItReads) {
     EXPECT_EQ(lines, (std::vector<int>{1, 3}));
     EXPECT_EQ(reader.lastLine(), 3);
 }
+
+namespace {
+
+// Everything a reader gives for a text: each record with its line, field
+// count and fields (with their lines), the problems, the last line.
+template <typename MakeReader> std::string readOut(MakeReader make, std::size_t most) {
+    std::string out;
+    kxtool::CsvReader reader = make([&out](int line, const char* reason) {
+        out += "problem " + std::to_string(line) + " " + reason + "\n";
+    });
+    CsvTable::Record record;
+    while (reader.next(record, most)) {
+        out += std::to_string(record.line) + " " + std::to_string(record.fieldCount) +
+               (record.textPastLimit ? "+" : "") + ":";
+        for (const CsvTable::Field& f : record.fields)
+            out += " " + std::to_string(f.line) + "[" + f.text + "]";
+        out += "\n";
+    }
+    return out + "last " + std::to_string(reader.lastLine());
+}
+
+} // namespace
+
+// A text handed over in pieces of any size reads as the whole text does:
+// records, fields, lines and problems, wherever a piece ends (inside a CR LF,
+// a doubled quote, a quoted line break, the byte-order mark).
+TEST(CsvReader, ReadsPiecesAsTheWholeText) {
+    const std::string texts[] = {
+        "a;b;c\r\nd;\"e\r\nf\";g\r\n\r\nh\n",
+        "\xEF\xBB\xBF\"x\"\"y\";\"\";z\r",
+        "\"a\"b;c\nd\n\"e\nf",
+        "one\r\rtwo\n\r\n;;;\n\"tail;",
+        "a;\"b\n;c\";\"\"\nz",
+        "\xEF\xBB",
+        "",
+    };
+    for (const std::string& text : texts)
+        for (const std::size_t most : {std::size_t{1}, std::size_t{3}}) {
+            const std::string whole =
+                readOut([&](auto sink) { return kxtool::CsvReader(text, ';', sink); }, most);
+            for (std::size_t piece = 1; piece <= text.size() + 1; ++piece) {
+                kxtool::TextPieces source(text, piece);
+                EXPECT_EQ(
+                    readOut([&](auto sink) { return kxtool::CsvReader(source, ';', sink); }, most),
+                    whole)
+                    << "text " << testing::PrintToString(text) << ", pieces of " << piece;
+            }
+        }
+}
+
+// The encoding and delimiter learnt piece by piece are those of the whole
+// text, wherever a piece cuts a character.
+TEST(TextSniffer, PiecesTellWhatTheWholeTextTells) {
+    const std::string texts[] = {
+        "Autoren;Titel\r\nM\xC3\xBCller;\xE2\x82\xAC;\xF0\x9F\x93\x9A\n",
+        "\xEF\xBB\xBF\"a,b\";c;d\nx,y,z,w",
+        "a,b\nM\xFCller;;;\n",
+        "ab\xC3",
+        "ab\xE2\x82",
+        "\xF0\x9F\x93",
+        "\xC3\xBC\xC3",
+        "\xED\xA0\x80 surrogate",
+        "x\xC0\xAF",
+    };
+    for (const std::string& text : texts)
+        for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+            kxtool::TextSniffer sniffer;
+            for (std::size_t at = 0; at < text.size(); at += piece)
+                sniffer.add(std::string_view(text).substr(at, piece));
+            sniffer.finish();
+            EXPECT_EQ(sniffer.encoding(), kxtool::detectEncoding(text))
+                << testing::PrintToString(text) << " " << piece;
+            EXPECT_EQ(sniffer.delimiter(), kxtool::detectDelimiter(text))
+                << testing::PrintToString(text) << " " << piece;
+            EXPECT_EQ(sniffer.start(), std::string_view(text).substr(0, 2));
+        }
+}

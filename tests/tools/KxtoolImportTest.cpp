@@ -553,6 +553,24 @@ TEST_F(ImportTest, ErrorsStopAtAHundredThenACount) {
 // Texts made of delimiters, line breaks or broken quotes are read in memory
 // for one row: under a limit of address space that the text fits into a few
 // times over, each import ends with its first error, never an abort.
+// The format of a file shows in its first characters that are not blank: a
+// table after more blank lines than are read to tell the format, or whose
+// header row begins at the end of them, is still a table.
+TEST_F(ImportTest, ATableAfterLongBlankLinesIsATable) {
+    const std::string table = "Regal,Autoren,Titel,Jahr,Ort,Verlag\r\n"
+                              "Romane,Zweig,Schachnovelle,1942,Stockholm,Bermann\r\n";
+    std::string expected;
+    for (const int blank : {0, 4000, 4080, 4095, 4096, 9000}) {
+        SCOPED_TRACE(blank);
+        saveBase();
+        const Result r = add(std::string(static_cast<std::size_t>(blank), '\n') + table);
+        ASSERT_EQ(r.code, 0) << r.err;
+        if (expected.empty())
+            expected = readBytes(file("LIB.KXB"));
+        EXPECT_EQ(readBytes(file("LIB.KXB")), expected);
+    }
+}
+
 TEST_F(ImportTest, AFloodOfDelimitersIsRefusedWithinALimitOfMemory) {
     constexpr std::size_t kFlood = 4u << 20;
     const std::string header = "Regal;Autoren;Titel;Jahr;Ort;Verlag\n";

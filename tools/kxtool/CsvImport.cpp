@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <unordered_map>
 
 namespace kxtool {
@@ -318,29 +319,71 @@ void CsvImport::readWorks(CsvReader& reader, CsvTable::Record& row, ShelfList& s
     }
 }
 
-bool CsvImport::run(std::string_view bytes, Library& library) {
+bool CsvImport::begin(const TextSniffer& text) {
     m_errors.clear();
     m_errorCount = 0;
     m_worksAdded = 0;
     // Read as bytes, every column of such a file would be unknown: say it once.
-    if (looksLikeUtf16(bytes)) {
+    if (looksLikeUtf16(text.start())) {
         error(1, "",
               "the file is UTF-16 text, which import does not read; save the table as CSV in "
               "UTF-8 or Windows-1252");
         return false;
     }
-    m_encoding = m_options.encoding.value_or(detectEncoding(bytes));
-    if (m_encoding == TextEncoding::Utf8)
-        bytes = withoutByteOrderMark(bytes);
-    m_delimiter = m_options.delimiter.value_or(detectDelimiter(bytes));
-    // The quoting problems come first in the report, as they concern the
-    // reading of the whole text.
-    std::vector<Error> problems;
-    CsvReader reader(bytes, m_delimiter, [this, &problems](int line, const char* reason) {
+    m_encoding = m_options.encoding.value_or(text.encoding());
+    m_delimiter = m_options.delimiter.value_or(text.delimiter());
+    return true;
+}
+
+CsvReader::ProblemSink CsvImport::problemSink(std::vector<Error>& problems) {
+    return [this, &problems](int line, const char* reason) {
         ++m_errorCount;
         if (problems.size() < kMaxReportedErrors)
             problems.push_back({line, "", reason});
-    });
+    };
+}
+
+bool CsvImport::run(std::string_view bytes, Library& library) {
+    TextSniffer text;
+    text.add(bytes);
+    text.finish();
+    if (!begin(text))
+        return false;
+    // The quoting problems come first in the report, as they concern the
+    // reading of the whole text.
+    std::vector<Error> problems;
+    CsvReader reader(bytes, m_delimiter, problemSink(problems));
+    return readText(reader, problems, library);
+}
+
+bool CsvImport::run(CsvSource& source, Library& library) {
+    TextSniffer text;
+    {
+        const std::size_t size = std::min(source.size() + 1, CsvReader::kPiece);
+        const std::unique_ptr<char[]> piece(new char[size]);
+        while (text.wantsMore(!m_options.encoding))
+            if (const std::size_t n = source.read(piece.get(), size))
+                text.add({piece.get(), n});
+            else
+                break;
+    }
+    text.finish();
+    if (!begin(text))
+        return false;
+    if (!source.rewind()) {
+        error(1, "", "the text cannot be read a second time");
+        return false;
+    }
+    std::vector<Error> problems;
+    CsvReader reader(source, m_delimiter, problemSink(problems));
+    return readText(reader, problems, library);
+}
+
+bool CsvImport::readText(CsvReader& reader, std::vector<Error>& problems, Library& library) {
+    // A UTF-8 text loses its byte-order mark as such before the reader takes
+    // off one of its own: a mark written twice over is passed over too.
+    if (m_encoding == TextEncoding::Utf8)
+        reader.skipByteOrderMark();
     const bool read = readAll(reader, library);
     // What is left of the text is read for its quoting problems.
     CsvTable::Record rest;

@@ -52,6 +52,9 @@ public:
     // for AddWorks it holds the library the works are added to. Returns true when
     // every row is sound; only then is `library` changed.
     bool run(std::string_view bytes, katalox::Library& library);
+    // The same with the text read piece by piece: once for its encoding and
+    // delimiter where they are not given, then again for its rows.
+    bool run(CsvSource& source, katalox::Library& library);
 
     const std::vector<Error>& errors() const { return m_errors; }
     std::size_t errorCount() const { return m_errorCount; }
@@ -66,6 +69,13 @@ private:
     struct Columns;
 
     void error(int line, std::string column, std::string reason);
+    // Takes the encoding and delimiter as given or as the text tells them;
+    // false for a text in UTF-16.
+    bool begin(const TextSniffer& text);
+    // Reads the text after begin(); `problems` receives the quoting problems
+    // that the reader reports.
+    bool readText(CsvReader& reader, std::vector<Error>& problems, katalox::Library& library);
+    CsvReader::ProblemSink problemSink(std::vector<Error>& problems);
     // True when the row has as many fields as the header row; else reports it.
     bool fitsHeader(const CsvTable::Record& row, const CsvTable::Record& head);
     // Reads up to the next row that is not blank, a header row; one that is

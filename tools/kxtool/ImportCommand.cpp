@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -52,6 +54,41 @@ katalox::FileSystem::ReadResult readStandardInput(std::size_t most, katalox::Fil
     bytes = katalox::FileBytes::copyOf(text);
     return katalox::FileSystem::ReadResult::Ok;
 }
+
+// The bytes read first to tell the format of a file.
+constexpr std::size_t kStartRead = 4096;
+
+// The format the start of a text tells, or nothing when only more of the
+// text can tell it: the format shows in the first character that is not blank
+// and the 24 bytes from it (the leader of a MARC record).
+std::optional<RecordFormat> formatOfStart(std::string_view start, bool whole) {
+    const std::string_view text = withoutByteOrderMark(start);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (whole || (first != std::string_view::npos && text.size() - first >= 24))
+        return detectRecordFormat(start);
+    return std::nullopt;
+}
+
+// A CSV file read in pieces; a read error ends its text and is kept.
+class FileCsvSource : public CsvSource {
+public:
+    explicit FileCsvSource(katalox::InputFile& file) : m_file(file) {}
+    std::size_t read(char* into, std::size_t most) override {
+        const std::optional<std::size_t> n = m_failed ? std::nullopt : m_file.read(into, most);
+        m_failed = !n;
+        return n.value_or(0);
+    }
+    bool rewind() override {
+        m_failed = m_failed || !m_file.rewind();
+        return !m_failed;
+    }
+    std::size_t size() const override { return m_file.size(); }
+    bool failed() const { return m_failed; }
+
+private:
+    katalox::InputFile& m_file;
+    bool m_failed = false;
+};
 
 // Saves the imported library and says what it holds now.
 int saveAndReport(katalox::Library& library, const std::string& worksPath,
@@ -114,9 +151,33 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
         return kExitFailure;
     const std::string shelvesPath = locateShelvesFile(worksPath, fs);
 
+    // A file is read in pieces where it is a CSV: the whole text is never in
+    // memory. Records, and standard input, are read whole.
     FileBytes bytes;
-    switch (csvPath == "-" ? readStandardInput(kMaxCsvSize, bytes)
-                           : fs.readFile(csvPath, kMaxCsvSize, bytes)) {
+    std::unique_ptr<InputFile> file;
+    FileSystem::ReadResult read = FileSystem::ReadResult::Ok;
+    if (csvPath == "-")
+        read = readStandardInput(kMaxCsvSize, bytes);
+    else
+        file = fs.openToRead(csvPath, kMaxCsvSize, read);
+    std::optional<RecordFormat> format = request.format;
+    if (read == FileSystem::ReadResult::Ok && file && format != RecordFormat::Csv) {
+        std::string start(kStartRead, '\0');
+        const std::optional<std::size_t> n = file->read(start.data(), start.size());
+        if (!n)
+            return fail(io, csvPath + ": read error");
+        start.resize(*n);
+        if (!format)
+            format = formatOfStart(start, *n < kStartRead);
+        if (format == RecordFormat::Csv) {
+            if (!file->rewind())
+                return fail(io, csvPath + ": read error");
+        } else {
+            file.reset();
+            read = fs.readFile(csvPath, kMaxCsvSize, bytes);
+        }
+    }
+    switch (read) {
     case FileSystem::ReadResult::Ok:
         break;
     case FileSystem::ReadResult::TooLarge:
@@ -126,8 +187,9 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     case FileSystem::ReadResult::ReadError:
         return fail(io, csvPath + ": read error");
     }
+    if (!format)
+        format = detectRecordFormat(bytes.view());
 
-    const RecordFormat format = request.format.value_or(detectRecordFormat(bytes.view()));
     if (format != RecordFormat::Csv && !adding)
         return wrongUsage(io, "import", "records are added to a library: give --add");
     if (format == RecordFormat::Csv && (request.shelf || request.skipBad))
@@ -154,7 +216,7 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
         import.begin(library, messages);
         std::string error;
         if (!readRecords(
-                bytes.view(), format, io.marc, [&](const SourceWork& w) { import.add(w); }, error))
+                bytes.view(), *format, io.marc, [&](const SourceWork& w) { import.add(w); }, error))
             return fail(io, csvPath + ": " + error);
         const int records = import.records();
         if (records == 0)
@@ -175,7 +237,16 @@ int importPair(const std::string& csvPath, const std::string& worksPath,
     }
 
     CsvImport import(options);
-    if (!import.run(bytes.view(), library)) {
+    bool imported = false;
+    if (file) {
+        FileCsvSource source(*file);
+        imported = import.run(source, library);
+        if (source.failed())
+            return fail(io, csvPath + ": read error");
+    } else {
+        imported = import.run(bytes.view(), library);
+    }
+    if (!imported) {
         for (const CsvImport::Error& e : import.errors())
             io.err << CsvImport::format(e) << '\n';
         const std::size_t count = import.errorCount();
