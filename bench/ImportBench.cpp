@@ -2,6 +2,8 @@
 // no call numbers) added to an empty library, and the CSV of dump made into a
 // new library, both read, checked and saved to the disk (with the flush); and
 // the import without saving, in memory. Everything must stay under a second.
+// And single rows from 64 bytes to 16 MB, whose time must grow in proportion
+// to their length.
 #include "tools/kxtool/Command.h"
 #include "tools/kxtool/ToolSupport.h"
 
@@ -121,5 +123,35 @@ void BM_AddSpreadsheetInMemory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 16379);
 }
 BENCHMARK(BM_AddSpreadsheetInMemory)->Unit(benchmark::kMillisecond);
+
+// One row of `length` bytes under a header, added to a library from a file:
+// a row of delimiters only (a field for each) or one quoted field that long.
+// Both are refused. The file is read in pieces; a row runs across as many
+// of them as it is long, and reading it must take time in proportion to its
+// length: the bytes per second stay the same from 64 bytes to 16 MB.
+void BM_OneLongRow(benchmark::State& state, bool quoted) {
+    const auto length = static_cast<std::size_t>(state.range(0));
+    char pattern[] = "/tmp/katalox-long-row-bench-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    if (kx({"gen", "0", folder + "/LIB.KXB"}) != 0)
+        std::abort();
+    const std::string header = "Regal;Autoren;Titel;Jahr;Ort;Verlag\n";
+    writeFile(folder + "/row.csv", quoted ? header + "Romane;\"" + std::string(length, 'x') +
+                                                "\";Titel;1999;Ort;Verlag\n"
+                                          : header + std::string(length, ';') + "\n");
+    for (auto _ : state)
+        if (kx({"import", folder + "/row.csv", folder + "/LIB.KXB", "--add"}) != 1)
+            state.SkipWithError("the row was not refused");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(BM_OneLongRow, delimiters, false)
+    ->RangeMultiplier(16)
+    ->Range(64, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneLongRow, quoted_field, true)
+    ->RangeMultiplier(16)
+    ->Range(64, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

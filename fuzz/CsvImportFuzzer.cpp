@@ -2,8 +2,8 @@
 // the options: bit 0 adds to a small library (else a new library is made), bits
 // 1-2 the encoding (detected, UTF-8, Windows-1252), bits 3-4 the delimiter
 // (detected, comma, semicolon), bit 5 --spreadsheet, bits 6-7 the size of the
-// pieces the text is read in a second time (1, 2, 5 or 64 bytes); the rest is
-// the CSV text.
+// pieces the text is read in a second time (1 or 2 bytes, 3 to 66 bytes as
+// the last byte says, or half the text); the rest is the CSV text.
 //
 // Whatever it reads, an accepted import must give a sound library whose every
 // work meets the window's rules, and a refused one must leave the library as
@@ -52,10 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inPieces = baseLibrary();
     const bool accepted = import.run(csv, library);
     {
-        constexpr std::size_t kPieces[] = {1, 2, 5, 64};
-        kxtool::TextPieces source(csv, kPieces[flags >> 6]);
+        const std::size_t pieces[] = {1, 2, 3 + data[size - 1] % 64u, 1 + csv.size() / 2};
+        kxtool::TextPieces source(csv, pieces[flags >> 6]);
         kxtool::CsvImport again(options);
         require(again.run(source, inPieces) == accepted);
+        require(again.encoding() == import.encoding() && again.delimiter() == import.delimiter());
         require(again.errorCount() == import.errorCount());
         require(again.errors().size() == import.errors().size());
         for (std::size_t i = 0; i < import.errors().size(); ++i) {
