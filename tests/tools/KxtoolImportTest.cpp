@@ -300,6 +300,83 @@ TEST_F(ImportTest, AFailingSaveLeavesTheOldPairAsItWas) {
     EXPECT_GE(failures, 8);
 }
 
+namespace {
+
+// Files in memory whose reading in pieces fails at the n-th read or rewind
+// (counting from 1, both kinds together); counts them.
+class FailingReads : public MemoryFileSystem {
+public:
+    explicit FailingReads(const MemoryFileSystem& files, int failAt = 0)
+        : MemoryFileSystem(files), m_failAt(failAt) {}
+    int steps() const { return m_steps; }
+
+    std::unique_ptr<InputFile> openToRead(const std::string& path, std::size_t maxSize,
+                                          ReadResult& result) override {
+        std::unique_ptr<InputFile> inner = MemoryFileSystem::openToRead(path, maxSize, result);
+        return inner ? std::make_unique<Reading>(std::move(inner), *this) : nullptr;
+    }
+
+private:
+    class Reading : public InputFile {
+    public:
+        Reading(std::unique_ptr<InputFile> inner, FailingReads& owner)
+            : m_inner(std::move(inner)), m_owner(owner) {}
+        std::optional<std::size_t> read(char* into, std::size_t most) override {
+            if (m_owner.fails())
+                return std::nullopt;
+            return m_inner->read(into, most);
+        }
+        bool rewind() override { return !m_owner.fails() && m_inner->rewind(); }
+        std::size_t size() const override { return m_inner->size(); }
+
+    private:
+        std::unique_ptr<InputFile> m_inner;
+        FailingReads& m_owner;
+    };
+    bool fails() { return ++m_steps == m_failAt; }
+
+    int m_failAt;
+    int m_steps = 0;
+};
+
+} // namespace
+
+// The table is read in pieces (to tell its format, then its encoding, then
+// its rows): wherever a read fails, nothing is written and the import says so.
+TEST_F(ImportTest, AReadErrorInTheTableLeavesTheLibraryAsItWas) {
+    Library base = baseLibrary();
+    MemoryFileSystem memory;
+    ASSERT_TRUE(saveLibraryFiles(base, "/lib/L.KXB", "/lib/L.KXR", memory).ok);
+    const std::string works = *memory.file("/lib/L.KXB"), shelves = *memory.file("/lib/L.KXR");
+    // Rows enough for several pieces in each reading.
+    std::string csv = "Regal;Autoren;Titel;Jahr;Ort;Verlag\r\n";
+    while (csv.size() < 200 * 1024)
+        csv += "Romane;M\xC3\xBCller;Schachnovelle;1942;Stockholm;Bermann\r\n";
+    memory.setFile("/in.csv", csv);
+    kxtool::CsvImport::Options options;
+    options.mode = kxtool::CsvImport::Mode::AddWorks;
+
+    FailingReads counting(memory);
+    {
+        std::ostringstream out, err;
+        kxtool::Io io{out, err};
+        ASSERT_EQ(kxtool::importPair("/in.csv", "/lib/L.KXB", options, false, counting, io), 0)
+            << err.str();
+    }
+    // The start, two rewinds, then at least four pieces in each reading.
+    EXPECT_GE(counting.steps(), 1 + 2 + 2 * 4);
+    for (int n = 1; n <= counting.steps(); ++n) {
+        SCOPED_TRACE("read or rewind " + std::to_string(n));
+        FailingReads failing(memory, n);
+        std::ostringstream out, err;
+        kxtool::Io io{out, err};
+        EXPECT_EQ(kxtool::importPair("/in.csv", "/lib/L.KXB", options, false, failing, io), 1);
+        EXPECT_EQ(err.str(), "kxtool: /in.csv: read error\n");
+        EXPECT_EQ(*failing.file("/lib/L.KXB"), works);
+        EXPECT_EQ(*failing.file("/lib/L.KXR"), shelves);
+    }
+}
+
 // The example of the README: a German spreadsheet's export, semicolons and
 // Windows-1252, columns in their own order and letter case.
 TEST_F(ImportTest, AddsASpreadsheetTableAsTheWindowWould) {
