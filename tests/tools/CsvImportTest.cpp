@@ -10,7 +10,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 using namespace katalox;
@@ -20,28 +19,26 @@ namespace {
 
 // A text handed out in pieces that end at the given places (and wherever the
 // reader asks for less).
-class CutText : public kxtool::CsvSource {
+class CutText : public kxtool::TextPieces {
 public:
     CutText(std::string_view text, std::vector<std::size_t> cuts)
-        : m_text(text), m_cuts(std::move(cuts)) {
+        : TextPieces(text), m_cuts(std::move(cuts)) {
         std::sort(m_cuts.begin(), m_cuts.end());
     }
     std::size_t read(char* into, std::size_t most) override {
         const auto cut = std::upper_bound(m_cuts.begin(), m_cuts.end(), m_at);
-        const std::size_t end = cut == m_cuts.end() ? m_text.size() : std::min(*cut, m_text.size());
-        const std::size_t n = std::min(most, end - m_at);
-        std::memcpy(into, m_text.data() + m_at, n);
+        if (cut != m_cuts.end())
+            most = std::min(most, *cut - m_at);
+        const std::size_t n = TextPieces::read(into, most);
         m_at += n;
         return n;
     }
     bool rewind() override {
         m_at = 0;
-        return true;
+        return TextPieces::rewind();
     }
-    std::size_t size() const override { return m_text.size(); }
 
 private:
-    std::string_view m_text;
     std::vector<std::size_t> m_cuts;
     std::size_t m_at = 0;
 };
