@@ -546,14 +546,17 @@ TEST_F(FetchTest, FetchPipedIntoImportCataloguesInOneLine) {
         << dump;
 }
 
-// kxtool itself needs neither YAZ nor libxml2: kxtool-marc links YAZ, the
-// module libxml2 (and no YAZ) and shows only its entry.
+// kxtool itself needs neither YAZ nor libxml2 nor the shared C++ runtime:
+// kxtool-marc links YAZ, the module libxml2 (and no YAZ) and shows only its
+// entry.
 TEST(KxtoolProgram, LoadsNeitherYazNorLibxml2) {
     const Result r = shell(std::string("readelf -d ") + KXTOOL_BINARY);
     ASSERT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("NEEDED"), std::string::npos);
     EXPECT_EQ(r.out.find("libyaz"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("libxml2"), std::string::npos) << r.out;
+    // Its C++ runtime is linked in, so that it starts sooner.
+    EXPECT_EQ(r.out.find("libstdc++"), std::string::npos) << r.out;
     const Result helper = shell(std::string("readelf -d ") + KXTOOL_MARC_BINARY);
     EXPECT_NE(helper.out.find("libyaz"), std::string::npos);
     const Result module = shell(std::string("readelf -d ") + KXTOOL_MARCXML_MODULE);
@@ -576,6 +579,7 @@ TEST(KxtoolProgram, LoadsTheMarcXmlModuleFromItsOwnPlaceOnly) {
     ASSERT_EQ(kxm({"gen", "20", tmp.file("SRC.KXB")}).code, 0);
     writeBytes(root / "works.xml", kxm({"dump", tmp.file("SRC.KXB"), "--format", "marcxml"}).out);
     writeBytes(root / "works.mrc", kxm({"dump", tmp.file("SRC.KXB"), "--format", "marc"}).out);
+    writeBytes(root / "broken.xml", "<collection><record>");
     // kxtool beside the module but without kxtool-marc; installed; alone; and
     // a folder with only the module.
     const std::pair<fs::path, fs::path> layouts[] = {
@@ -600,6 +604,8 @@ TEST(KxtoolProgram, LoadsTheMarcXmlModuleFromItsOwnPlaceOnly) {
     } cases[] = {
         {"beside/kxtool", "works.xml", 0, "LIB.KXB: 20 works added, 20 in all, 6 shelves\n"},
         {"usr/bin/kxtool", "works.xml", 0, "LIB.KXB: 20 works added, 20 in all, 6 shelves\n"},
+        // The module's message comes back across to kxtool.
+        {"beside/kxtool", "broken.xml", 1, "not MARCXML"},
         // ISO 2709 needs kxtool-marc, which is not there.
         {"beside/kxtool", "works.mrc", 1, "beside/kxtool-marc"},
         {"alone/kxtool", "works.xml", 1,

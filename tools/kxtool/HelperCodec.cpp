@@ -47,14 +47,14 @@ struct Fd {
 } // namespace
 
 HelperCodec::HelperCodec(std::string program, std::string module)
-    : m_program(std::move(program)), m_marcXml(std::move(module)) {
-    if (m_program.empty())
-        m_program = helperProgram(kHelperName);
-}
+    : m_program(std::move(program)), m_marcXml(std::move(module)) {}
 
 std::optional<std::string> HelperCodec::call(const std::vector<std::string>& args,
                                              std::string_view input, std::string& error,
                                              const OutputSink& sink) {
+    // Looked for when first needed: most commands run no helper.
+    if (m_program.empty())
+        m_program = helperProgram(kHelperName);
     Fd in[2], out[2], err[2];
     int p[2];
     for (Fd* pair : {in, out, err}) {
