@@ -80,8 +80,7 @@ namespace detail {
 
 // soundWorkSignaturStart for a text of 64 bytes or more. Opening a library
 // asks it of every work, so it takes the bytes 64 at a time, notes where the
-// separators are without a branch per separator (mispredicted, those cost
-// most of the time of the plain walk) and checks the widths all at once.
+// separators are and then checks each field's width against where it ends.
 // Whatever is not a sound work gives 0 here as there.
 inline std::size_t wideWorkSignaturStart(const char* data, std::size_t size) {
     constexpr std::size_t kSeparators = kWorkFieldCount - 1;
@@ -97,28 +96,20 @@ inline std::size_t wideWorkSignaturStart(const char* data, std::size_t size) {
     const auto separators = [&](const char* at) {
         return block(at) | block(at + 16) << 16 | block(at + 32) << 32 | block(at + 48) << 48;
     };
-    // ends[k] is where field k ends (its separator, or the end of the work
-    // for the last), ends[-1] is -1: field k is ends[k] - ends[k - 1] - 1
-    // bytes long. The separators are written four at a time, so a group may
-    // write past the last one; the count is checked before each group.
-    alignas(16) std::uint32_t ends[1 + kSeparators + 6];
+    // ends[k + 1] is where field k ends (its separator, or the end of the
+    // work for the last), ends[0] is -1: field k is ends[k + 1] - ends[k] - 1
+    // bytes long.
+    std::uint32_t ends[1 + kWorkFieldCount];
     ends[0] = ~std::uint32_t{0};
     std::size_t n = 1;
+    // One step per separator: fewer instructions than steps without a branch
+    // (each a few more, and some for no separator), which cost more here.
     const auto note = [&](std::uint64_t mask, std::size_t base) {
-        const auto one = [&] {
-            // The top bit keeps the count of trailing zeros defined.
-            ends[n] = static_cast<std::uint32_t>(
-                base + static_cast<std::size_t>(__builtin_ctzll(mask | 1ULL << 63)));
-            n += static_cast<std::size_t>(mask != 0);
-            mask &= mask - 1;
-        };
-        while (mask != 0) {
+        for (; mask != 0; mask &= mask - 1) {
             if (n > kSeparators)
                 return false; // more separators than a work has
-            one();
-            one();
-            one();
-            one();
+            ends[n++] =
+                static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(mask)));
         }
         return true;
     };
@@ -134,26 +125,13 @@ inline std::size_t wideWorkSignaturStart(const char* data, std::size_t size) {
     }
     if (n != 1 + kSeparators || _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0)
         return 0;
-    // The last field ends with the work; two more of no length pad to 16.
-    for (std::size_t k = 1 + kSeparators; k < 1 + kSeparators + 3; ++k)
-        ends[k] = static_cast<std::uint32_t>(size);
-    static constexpr auto kMost = [] {
-        std::array<std::int32_t, 16> most{};
-        for (std::size_t k = 0; k < most.size(); ++k)
-            most[k] =
-                k < kWorkFieldCount ? static_cast<std::int32_t>(kWorkFieldWidths[k] - 1) : 0x7FFF;
-        return most;
-    }();
-    const __m128i one = _mm_set1_epi32(1);
-    __m128i tooLong = _mm_setzero_si128();
-    for (std::size_t k = 0; k < 16; k += 4) {
-        const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + k + 1));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + k));
-        const __m128i length = _mm_sub_epi32(_mm_sub_epi32(end, before), one);
-        const __m128i most = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMost.data() + k));
-        tooLong = _mm_or_si128(tooLong, _mm_cmpgt_epi32(length, most));
-    }
-    return _mm_movemask_epi8(tooLong) != 0 ? 0 : ends[kSeparators] + std::size_t{1};
+    ends[1 + kSeparators] = static_cast<std::uint32_t>(size);
+    // Read back one by one: a wide load of positions just stored one by one
+    // waits until they have all reached the cache.
+    for (std::size_t k = 0; k < kWorkFieldCount; ++k)
+        if (ends[k + 1] - ends[k] > kWorkFieldWidths[k])
+            return 0;
+    return ends[kSeparators] + std::size_t{1};
 }
 
 } // namespace detail
