@@ -1,5 +1,6 @@
 #include "core/TextCompare.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -10,13 +11,17 @@ int compareTextNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     std::size_t i = 0;
     // Neighbours in a sorted collection share long beginnings: skip equal
-    // bytes eight at a time.
+    // bytes eight at a time, then straight to the first that differs.
     while (i + 8 <= n) {
         std::uint64_t x, y;
         std::memcpy(&x, a.data() + i, 8);
         std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
+        if (x != y) {
+            static_assert(std::endian::native == std::endian::little,
+                          "the first byte is the lowest");
+            i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
             break;
+        }
         i += 8;
     }
     for (; i < n; ++i) {

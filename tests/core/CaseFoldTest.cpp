@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 
 using namespace katalox;
@@ -14,6 +16,22 @@ namespace {
 // to 'z' (0x7A) become 0x41 to 0x5A, all other 230 byte values stay.
 unsigned expectedFold(unsigned byte) {
     return byte >= 0x61 && byte <= 0x7A ? byte - 0x20 : byte;
+}
+
+// compareTextNoCase written out byte by byte: the first folded bytes that
+// differ decide; a text that ends first compares by its terminator (0).
+int expectedCompare(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = static_cast<int>(expectedFold(static_cast<unsigned char>(a[i])));
+        const int y = static_cast<int>(expectedFold(static_cast<unsigned char>(b[i])));
+        if (x != y)
+            return x - y;
+    }
+    const auto at = [](const std::string& t, std::size_t i) {
+        return i < t.size() ? static_cast<int>(expectedFold(static_cast<unsigned char>(t[i]))) : 0;
+    };
+    return at(a, n) - at(b, n);
 }
 
 } // namespace
@@ -68,4 +86,27 @@ TEST(CaseFold, CompareTextNoCaseComparesFoldedBytes) {
                 static_cast<int>(expectedFold(x)) - static_cast<int>(expectedFold(y));
             ASSERT_EQ(compareTextNoCase(a, b), expected) << x << " " << y;
         }
+}
+
+// Texts alike but for case up to a byte that differs (or up to the end of
+// one), at every place in and across the eight-byte steps.
+TEST(CaseFold, CompareTextNoCaseFindsTheFirstDifferenceAnywhere) {
+    std::mt19937 random(1217);
+    const auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const char letters[] = "aAzZmM09 \x08\xE4\xC4";
+    for (int t = 0; t < 40000; ++t) {
+        std::string a(below(25), ' ');
+        for (char& c : a)
+            c = letters[below(sizeof letters - 1)];
+        std::string b = a;
+        for (char& c : b)
+            if (below(3) == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                c = static_cast<char>(c ^ 0x20); // the other case of a letter
+        if (!b.empty() && below(4) != 0)
+            b[below(static_cast<unsigned>(b.size()))] = static_cast<char>(below(256));
+        if (below(4) == 0)
+            b.resize(below(static_cast<unsigned>(b.size()) + 3), 'q');
+        ASSERT_EQ(compareTextNoCase(a, b), expectedCompare(a, b)) << a << " / " << b;
+        ASSERT_EQ(compareTextNoCase(b, a), expectedCompare(b, a)) << b << " / " << a;
+    }
 }
