@@ -4,6 +4,7 @@
 #include "core/TextCompare.h"
 #include "core/WorkRecord.h"
 #include "core/WorkShape.h"
+#include "storage/LargeFileBuffers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -176,10 +177,17 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
                std::to_string(kMaxFileEntries));
         return false;
     }
-    image.entries.reserve(static_cast<std::size_t>(image.count));
+    const auto count = static_cast<std::size_t>(image.count);
+    image.entries.reserve(count);
     const bool works = kind == CollectionKind::Works;
     if (works)
-        image.signaturKeys.reserve(static_cast<std::size_t>(image.count));
+        image.signaturKeys.reserve(count);
+    // A sound file fills these arrays to the end.
+    makePagesAhead(image.entries.data(), count * sizeof(std::string_view));
+    if (works) {
+        makePagesAhead(image.signaturKeys.hashes.data(), count * sizeof(std::uint32_t));
+        makePagesAhead(image.signaturKeys.codes.data(), count * sizeof(std::uint16_t));
+    }
 
     bool sound = true;
     std::size_t at = 8;

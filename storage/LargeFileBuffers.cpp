@@ -4,8 +4,26 @@
 #include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace katalox {
+
+bool makePagesAhead(void* data, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    if (bytes < kPagesAheadFrom)
+        return false;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (from + page - 1) / page * page;
+    const std::uintptr_t end = (from + bytes) / page * page;
+    return end > first &&
+           ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0;
+#else
+    static_cast<void>(data);
+    static_cast<void>(bytes);
+    return false;
+#endif
+}
 
 LargeFileBuffers::~LargeFileBuffers() {
     if (m_spare.base)

@@ -6,6 +6,14 @@
 
 namespace katalox {
 
+// Makes the pages of memory about to be filled in full, from `data` on, in one
+// call instead of one page fault each while it is filled: for the arrays made
+// for a large file's entries, whose page faults were a large part of a short
+// command's time. Only whole pages inside the range, and nothing below
+// kPagesAheadFrom bytes; a hint: false where the system does not take it.
+inline constexpr std::size_t kPagesAheadFrom = 64 * 1024;
+bool makePagesAhead(void* data, std::size_t bytes);
+
 // Buffers for whole large files. Each is mapped, in huge pages from a
 // huge-page boundary on where the system allows it, and its pages are made at
 // once: touching each 4 KiB page first while the file is read into it costs a

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace katalox;
 
@@ -103,4 +107,55 @@ TEST(LargeFileBuffers, ABufferOutlivesItsPool) {
     for (std::size_t i = 0; i < 3 * kMiB; i += 4097)
         ASSERT_EQ(bytes[i], static_cast<char>(i)) << i;
     held.reset(); // its pages go straight back to the system
+}
+
+// The whole pages inside a range of at least kPagesAheadFrom bytes are made
+// (resident before anything touches them), the pages it only partly covers and
+// those around it are left alone, and what the memory held stays.
+TEST(MakePagesAhead, MakesTheWholePagesInsideTheRangeOnly) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+#if defined(MADV_POPULATE_WRITE)
+    {
+        void* probe =
+            ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(probe, MAP_FAILED);
+        const bool taken = ::madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+        ::munmap(probe, page);
+        if (!taken)
+            GTEST_SKIP() << "this kernel makes no pages ahead";
+    }
+#else
+    GTEST_SKIP() << "this system makes no pages ahead";
+#endif
+    const std::size_t pages = kPagesAheadFrom / page + 8;
+    struct Case {
+        std::size_t from; // bytes into the mapping
+        std::size_t bytes;
+        std::size_t firstMade, endMade; // pages; equal: none
+    };
+    const Case cases[] = {
+        {0, pages * page, 0, pages},
+        {page, kPagesAheadFrom, 1, 1 + kPagesAheadFrom / page},
+        {100, kPagesAheadFrom + page, 1, 1 + kPagesAheadFrom / page},
+        {page + 1, kPagesAheadFrom, 2, kPagesAheadFrom / page + 1},
+        {page, kPagesAheadFrom - 1, 0, 0}, // too little to be worth it
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.from) + " + " + std::to_string(c.bytes);
+        void* mapped = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto* bytes = static_cast<unsigned char*>(mapped);
+        const std::size_t held = c.from + c.bytes / 2; // a page of the range already made
+        bytes[held] = 42;
+        EXPECT_EQ(makePagesAhead(bytes + c.from, c.bytes), c.firstMade != c.endMade) << what;
+        std::vector<unsigned char> resident(pages);
+        ASSERT_EQ(::mincore(mapped, pages * page, resident.data()), 0);
+        for (std::size_t p = 0; p < pages; ++p) {
+            const bool expected = (p >= c.firstMade && p < c.endMade) || p == held / page;
+            EXPECT_EQ((resident[p] & 1) != 0, expected) << what << ", page " << p;
+        }
+        EXPECT_EQ(bytes[held], 42) << what;
+        ::munmap(mapped, pages * page);
+    }
 }
