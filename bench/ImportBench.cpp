@@ -125,7 +125,7 @@ void BM_AddSpreadsheetInMemory(benchmark::State& state) {
 BENCHMARK(BM_AddSpreadsheetInMemory)->Unit(benchmark::kMillisecond);
 
 // One row of `length` bytes under a header, added to a library from a file:
-// a row of delimiters only (a field for each) or one quoted field that long.
+// a shelf and delimiters (a field for each) or one quoted field that long.
 // Both are refused. The file is read in pieces; a row runs across as many
 // of them as it is long, and reading it must take time in proportion to its
 // length: the bytes per second stay the same from 64 bytes to 16 MB.
@@ -138,7 +138,7 @@ void BM_OneLongRow(benchmark::State& state, bool quoted) {
     const std::string header = "Regal;Autoren;Titel;Jahr;Ort;Verlag\n";
     writeFile(folder + "/row.csv", quoted ? header + "Romane;\"" + std::string(length, 'x') +
                                                 "\";Titel;1999;Ort;Verlag\n"
-                                          : header + std::string(length, ';') + "\n");
+                                          : header + "Romane" + std::string(length, ';') + "\n");
     for (auto _ : state)
         if (kx({"import", folder + "/row.csv", folder + "/LIB.KXB", "--add"}) != 1)
             state.SkipWithError("the row was not refused");
@@ -146,11 +146,11 @@ void BM_OneLongRow(benchmark::State& state, bool quoted) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(BM_OneLongRow, delimiters, false)
-    ->RangeMultiplier(16)
+    ->RangeMultiplier(4)
     ->Range(64, 16 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OneLongRow, quoted_field, true)
-    ->RangeMultiplier(16)
+    ->RangeMultiplier(4)
     ->Range(64, 16 << 20)
     ->Unit(benchmark::kMillisecond);
 

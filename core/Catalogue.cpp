@@ -21,11 +21,11 @@ void Catalogue::adopt(std::unique_ptr<PackedCollection> works) {
 }
 
 void Catalogue::mergeWorks(std::shared_ptr<const char[]> bytes,
-                           const std::vector<std::string_view>& works) {
+                           std::vector<std::string_view> works) {
     if (!m_works)
         m_works = std::make_unique<PackedCollection>();
     m_index.reset();
-    m_works->mergeSorted(std::move(bytes), works);
+    m_works->mergeSorted(std::move(bytes), std::move(works));
     m_position = -1;
 }
 

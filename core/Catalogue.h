@@ -24,8 +24,7 @@ public:
     // Adds packed works that lie in `bytes`, in ascending order, none equal
     // to a work of the catalogue (see PackedCollection::mergeSorted); a
     // catalogue that does not exist is made first. Position -1.
-    void mergeWorks(std::shared_ptr<const char[]> bytes,
-                    const std::vector<std::string_view>& works);
+    void mergeWorks(std::shared_ptr<const char[]> bytes, std::vector<std::string_view> works);
 
     bool exists() const { return m_works != nullptr; }
     const PackedCollection* collection() const { return m_works.get(); }

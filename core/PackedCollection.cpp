@@ -56,17 +56,23 @@ void PackedCollection::appendUnchecked(std::string_view text) {
 }
 
 void PackedCollection::mergeSorted(std::shared_ptr<const char[]> bytes,
-                                   const std::vector<std::string_view>& texts) {
+                                   std::vector<std::string_view> texts) {
     if (texts.empty())
         return;
     for (std::size_t i = 0; i < texts.size(); ++i)
         m_history.growFor(count() + static_cast<int>(i));
-    std::vector<std::string_view> merged;
-    merged.reserve(m_entries.size() + texts.size());
-    std::merge(m_entries.begin(), m_entries.end(), texts.begin(), texts.end(),
-               std::back_inserter(merged),
-               [](std::string_view a, std::string_view b) { return compareTextNoCase(a, b) < 0; });
-    m_entries = std::move(merged);
+    if (m_entries.empty()) {
+        // A new catalogue takes the texts' list itself: no second list beside it.
+        m_entries = std::move(texts);
+    } else {
+        std::vector<std::string_view> merged;
+        merged.reserve(m_entries.size() + texts.size());
+        std::merge(m_entries.begin(), m_entries.end(), texts.begin(), texts.end(),
+                   std::back_inserter(merged), [](std::string_view a, std::string_view b) {
+                       return compareTextNoCase(a, b) < 0;
+                   });
+        m_entries = std::move(merged);
+    }
     m_signaturKeys.clear();
     m_buffers.push_back(std::move(bytes));
 }

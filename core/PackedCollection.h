@@ -52,8 +52,7 @@ public:
     // the order, without copying them: texts in ascending order, none equal to
     // an entry or to another. The capacity grows as inserting them one after
     // the other would make it.
-    void mergeSorted(std::shared_ptr<const char[]> bytes,
-                     const std::vector<std::string_view>& texts);
+    void mergeSorted(std::shared_ptr<const char[]> bytes, std::vector<std::string_view> texts);
 
 private:
     std::string_view own(std::string_view text);

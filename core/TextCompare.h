@@ -68,6 +68,17 @@ void forEachInOrderNoCase(std::size_t count, const TextAt& textAt, const Take& t
     // on while a text of the run goes on. Radix sorts take no comparisons,
     // whose mispredicted branches were most of the time of sorting thousands
     // of result lines; small runs are left to a comparison sort.
+    // Texts that come in order already (a catalogue's dump read back) are
+    // handed over as they come, without the room for sorting them; others
+    // mostly show it at their first pairs.
+    std::size_t inOrder = 1;
+    while (inOrder < count && compareTextNoCase(textAt(inOrder - 1), textAt(inOrder)) <= 0)
+        ++inOrder;
+    if (inOrder >= count) {
+        for (std::size_t i = 0; i < count; ++i)
+            take(i);
+        return;
+    }
     using detail::OrderItem;
     std::vector<OrderItem> items(count);
     for (std::size_t i = 0; i < count; ++i)

@@ -236,3 +236,23 @@ TEST(TextCompare, OrderNoCaseIsAStableSortUnderCompareTextNoCase) {
     });
     EXPECT_EQ(orderNoCase(views), expected);
 }
+
+// Texts already in order come out as they are; a text out of place anywhere
+// is still put where it belongs.
+TEST(TextCompare, OrderNoCaseOfTextsInOrderOrNearly) {
+    const struct {
+        std::vector<std::string_view> texts;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {{}, {}},
+        {{"a"}, {0}},
+        {{"a", "B", "b", "c"}, {0, 1, 2, 3}}, // B and b are equal: kept as they come
+        {{"Abend", "abend", "Morgen", "Nacht"}, {0, 1, 2, 3}},
+        {{"b", "a", "c", "d"}, {1, 0, 2, 3}},
+        {{"a", "b", "c", "B"}, {0, 1, 3, 2}},
+        {{"a", "c", "d", "b"}, {0, 3, 1, 2}},
+        {{"d", "c", "b", "a"}, {3, 2, 1, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orderNoCase(c.texts), c.order) << ::testing::PrintToString(c.texts);
+}

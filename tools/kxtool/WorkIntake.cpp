@@ -324,23 +324,20 @@ int WorkIntake::store(Library& library, const ShelfList& shelves, const PackedCo
     // The taken works go into the library's collection in the buffer they
     // were packed into: the works already there are neither copied nor moved.
     const auto holder = std::make_shared<const std::string>(std::move(added.bytes));
-    std::vector<std::string_view> texts;
-    texts.reserve(added.ends.size());
-    std::size_t begin = 0;
-    for (const std::size_t end : added.ends) {
-        texts.emplace_back(holder->data() + begin, end - begin);
-        begin = end;
-    }
+    const auto text = [&holder, &ends = added.ends](std::size_t i) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(holder->data() + begin, ends[i] - begin);
+    };
     // In order, the capacity growing by the growth each time it is full: as
     // storing them one after the other would put them.
     std::vector<std::string_view> sorted;
-    sorted.reserve(texts.size());
-    forEachInOrderNoCase(
-        texts.size(), [&texts](std::size_t i) { return texts[i]; },
-        [&](std::size_t i) { sorted.push_back(texts[i]); });
-    library.catalogue.mergeWorks(std::shared_ptr<const char[]>(holder, holder->data()), sorted);
+    sorted.reserve(added.ends.size());
+    forEachInOrderNoCase(added.ends.size(), text,
+                         [&](std::size_t i) { sorted.push_back(text(i)); });
+    library.catalogue.mergeWorks(std::shared_ptr<const char[]>(holder, holder->data()),
+                                 std::move(sorted));
     library.shelves.adopt(shelves.collection()->copy());
-    return static_cast<int>(sorted.size());
+    return static_cast<int>(added.ends.size());
 }
 
 } // namespace kxtool
