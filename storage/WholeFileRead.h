@@ -60,7 +60,8 @@ long long readOnce(OpenFile& file, char* into, std::size_t size, bool& blocking)
 // first byte, into one buffer from `buffer(n)` (at least n bytes), refusing
 // one longer than maxSize. A loaded library is read this way, so a file of
 // unchanged size takes a single read: the read asks for one byte more than
-// the file holds, and a read of a regular file stops short only at its end.
+// the file holds, and a read of a regular file stops short only at its end
+// (a file that comes in pieces is read on until a read gives nothing).
 // A read that fills that byte shows the file grew: it is measured and read
 // again (three times at most). A file that shrank is read as far as it goes.
 // The file is opened with O_NONBLOCK, which a regular file ignores; should a
@@ -76,15 +77,17 @@ FileSystem::ReadResult readWholeFile(OpenFile& file, std::uint64_t size, std::si
         const auto want = static_cast<std::size_t>(size) + 1;
         std::shared_ptr<char[]> bytes = buffer(want);
         std::size_t have = 0;
-        while (have < want) {
+        for (bool first = true; have < want; first = false) {
             const long long n = readOnce(file, bytes.get() + have, want - have, blocking);
             if (n < 0)
                 return FileSystem::ReadResult::ReadError;
             if (n == 0)
                 break;
             have += static_cast<std::size_t>(n);
-            // Short of the one byte more: the file ends where it was measured.
-            if (have == size)
+            // One read short of the one byte more: the file ends where it was
+            // measured. A file system that gives a file in pieces may stop a
+            // piece there too, so a file read in pieces is read on to its end.
+            if (first && have == size)
                 break;
         }
         if (have < want) {

@@ -103,8 +103,8 @@ std::string text(const FileBytes& contents) {
 
 // Each race and answer of the system, with what comes of it and how many
 // calls it takes: an unchanged file is one read (no second read to see that
-// it ends), a file that grew is measured and read again, one that shrank is
-// read as far as it goes.
+// it ends; one given in pieces is read on to its end), a file that grew is
+// measured and read again, one that shrank is read as far as it goes.
 TEST(WholeFileRead, ReadsTheFileAsItIsWhenTheReadEnds) {
     struct Case {
         const char* what;
@@ -133,7 +133,7 @@ TEST(WholeFileRead, ReadsTheFileAsItIsWhenTheReadEnds) {
          100,
          Result::Ok,
          "abcdef",
-         3,
+         4,
          0,
          0},
         {"grew before the read",
@@ -160,7 +160,20 @@ TEST(WholeFileRead, ReadsTheFileAsItIsWhenTheReadEnds) {
          100,
          Result::Ok,
          "abcdefXYZ",
-         5,
+         6,
+         1,
+         0},
+        {"grew, read in pieces that end at the size measured",
+         "abcdefgh",
+         6,
+         {},
+         {},
+         false,
+         3,
+         100,
+         Result::Ok,
+         "abcdefgh",
+         7,
          1,
          0},
         {"grew at each read",
