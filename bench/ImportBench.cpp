@@ -142,7 +142,7 @@ void BM_OneLongRow(benchmark::State& state, bool quoted) {
     for (auto _ : state)
         if (kx({"import", folder + "/row.csv", folder + "/LIB.KXB", "--add"}) != 1)
             state.SkipWithError("the row was not refused");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(length));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(BM_OneLongRow, delimiters, false)
