@@ -11,7 +11,7 @@ namespace katalox {
 // for a large file's entries, whose page faults were a large part of a short
 // command's time. Only whole pages inside the range, and nothing below
 // kPagesAheadFrom bytes; a hint: false where the system does not take it.
-inline constexpr std::size_t kPagesAheadFrom = 64 * 1024;
+inline constexpr std::size_t kPagesAheadFrom = 16 * 1024;
 bool makePagesAhead(void* data, std::size_t bytes);
 
 // Buffers for whole large files. Each is mapped, in huge pages from a
