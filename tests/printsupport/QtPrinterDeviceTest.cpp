@@ -1,5 +1,7 @@
 #include "printsupport/QtPrinterDevice.h"
 
+#include "printing/SignaturLabels.h"
+
 #include "tests/support/PdfTools.h"
 
 #include <QDir>
@@ -27,13 +29,7 @@ TEST(QtPrinterDevice, MetricsAtThreeHundredUnitsPerInch) {
     EXPECT_EQ(tm.externalLeading, 0);
     EXPECT_EQ(tm.aveCharWidth, 30);
 
-    LogicalFont label;
-    label.height = 100;
-    label.width = 50;
-    label.escapement = 900;
-    label.weight = 700;
-    label.pitchAndFamily = 0x22;
-    label.faceName = "Arial";
+    const LogicalFont label = labelFont();
     const QFont font = device->fontFor(label);
     EXPECT_EQ(font.family(), QStringLiteral("Liberation Sans"));
     EXPECT_TRUE(font.bold());
@@ -95,12 +91,7 @@ TEST(QtPrinterDevice, TurnedLabelCharactersStandRightOfAndAboveTheirPoint) {
     QTemporaryDir dir;
     const QString path = dir.filePath("etikett.pdf");
     const auto device = QtPrinterDevice::toPdfFile(path, QPageSize(QPageSize::A4));
-    LogicalFont label;
-    label.height = 100;
-    label.width = 50;
-    label.escapement = 900;
-    label.weight = 700;
-    label.faceName = "Arial";
+    const LogicalFont label = labelFont();
     const int x0 = 800;
     const int y0 = 1000;
     ASSERT_TRUE(device->startDoc("BUCHWART  V 2.2"));
