@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "platform/AppSetup.h"
+#include "platform/FontSetupAhead.h"
 #include "widgets/GermanQtTexts.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         std::perror("katalox: the output cannot be written");
         return 1;
     }
+    // The font configuration loads while Qt and the X connection start.
+    katalox::FontSetupAhead fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString());
     // Wayland compositors match the window to katalox.desktop by this name.
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     katalox::applyCatalogueLook(app);
     katalox::installGermanQtTexts(app);
 
+    fonts.wait(); // before the window's first text
     // The window dispatches every command through the command table itself.
     katalox::MainWindow window;
     window.show();
