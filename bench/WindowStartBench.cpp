@@ -9,7 +9,9 @@
 // the medians).
 //
 // Needs Xvfb. The programs' paths come from the build; KATALOX_PROGRAM in the
-// environment times another katalox (an older build, for before and after).
+// environment times another katalox instead. KATALOX_OTHER_PROGRAM times a
+// second katalox (an older build) in the same run, its starts interleaved with
+// the others': before and after measured under the same load.
 #include "bench/RatioReporter.h"
 
 #include <fcntl.h>
@@ -189,6 +191,10 @@ void BM_WindowMapped_Katalox(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowMapped_Katalox)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_WindowMapped_OtherKatalox(benchmark::State& state, const std::string& program) {
+    timeStart(state, {program, setting.library});
+}
+
 void BM_WindowMapped_EmptyMainWindow(benchmark::State& state) {
     timeStart(state, {EMPTY_MAIN_WINDOW_PROGRAM});
 }
@@ -223,14 +229,21 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", setting.folder.c_str(), 1);
     setting.library = (setting.folder / "LIB.KXB").string();
     const bool made = runQuietly({KXTOOL_PROGRAM, "gen", "16379", setting.library, "--seed", "9"});
+    const char* other = std::getenv("KATALOX_OTHER_PROGRAM");
+    if (other && *other)
+        benchmark::RegisterBenchmark("BM_WindowMapped_OtherKatalox", BM_WindowMapped_OtherKatalox,
+                                     std::string(other))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    std::vector<katalox::bench::RatioGoal> goals;
+    for (const char* katalox : {"BM_WindowMapped_Katalox", "BM_WindowMapped_OtherKatalox"}) {
+        const std::string ours = std::string(katalox) + "/manual_time";
+        goals.push_back({ours, "BM_WindowMapped_EmptyMainWindow/manual_time", 1.5});
+        goals.push_back({ours, "BM_WindowMapped_EmptyMainWindow/manual_time", 1.4, "peak_MB"});
+    }
     int status = 1;
     if (made)
-        status = katalox::bench::runWithRatios(
-            argc, argv,
-            {{"BM_WindowMapped_Katalox/manual_time", "BM_WindowMapped_EmptyMainWindow/manual_time",
-              1.5},
-             {"BM_WindowMapped_Katalox/manual_time", "BM_WindowMapped_EmptyMainWindow/manual_time",
-              1.4, "peak_MB"}});
+        status = katalox::bench::runWithRatios(argc, argv, std::move(goals));
     else
         std::fprintf(stderr, "kxtool gen failed\n");
     xcb_disconnect(setting.connection);
