@@ -137,15 +137,40 @@ inline std::size_t wideWorkSignaturStart(const char* data, std::size_t size) {
 } // namespace detail
 #endif
 
+// The ways the quick work check can look at a work of 64 bytes or more:
+// sixteen bytes at a time with a step per separator (any processor; without
+// SSE2 the plain check), or 64 at a time with the separators' positions
+// gathered in one vector register, no step per separator (processors with
+// AVX-512 VBMI2).
+enum class WorkCheck { Sse2, Avx512Vbmi2 };
+
+// Whether this processor (and system) runs the check that way.
+bool workCheckRuns(WorkCheck check);
+// The fastest way that runs here, asked of the processor once.
+WorkCheck fastestWorkCheck();
+
+namespace detail {
+// wideWorkSignaturStart with AVX-512 VBMI2; only where workCheckRuns says so.
+std::size_t vectorWorkSignaturStart(const char* data, std::size_t size);
+} // namespace detail
+
 // Where the last field (Signatur) of a sound packed work begins; 0 (which no
-// work's last field can begin at) when the entry is not a work.
-inline std::size_t soundWorkSignaturStart(std::string_view entry) {
+// work's last field can begin at) when the entry is not a work. Every way
+// gives the same answer.
+inline std::size_t soundWorkSignaturStart(std::string_view entry, WorkCheck check) {
 #if defined(__SSE2__)
     if (entry.size() >= 64 && entry.size() <= kMaxPackedWorkLength)
-        return detail::wideWorkSignaturStart(entry.data(), entry.size());
+        return check == WorkCheck::Avx512Vbmi2
+                   ? detail::vectorWorkSignaturStart(entry.data(), entry.size())
+                   : detail::wideWorkSignaturStart(entry.data(), entry.size());
+#else
+    static_cast<void>(check);
 #endif
     const EntryShape shape = workShape(entry);
     return shape.fault == ShapeFault::None ? shape.lastField : 0;
+}
+inline std::size_t soundWorkSignaturStart(std::string_view entry) {
+    return soundWorkSignaturStart(entry, fastestWorkCheck());
 }
 inline bool workShapeSound(std::string_view entry) {
     return soundWorkSignaturStart(entry) != 0;

@@ -62,10 +62,14 @@ void checkSignaturKeys(std::string_view works) {
     static_cast<void>(readCollection(works, CollectionKind::Works, image, nullptr, true));
     require(image.signaturKeys.size() == image.entries.size());
     for (std::size_t i = 0; i < image.entries.size(); ++i) {
-        // The quick check of a work agrees with the one that names faults.
+        // The quick check of a work, each way this processor runs it, agrees
+        // with the one that names faults.
         const EntryShape shape = workShape(image.entries[i]);
-        require(soundWorkSignaturStart(image.entries[i]) ==
-                (shape.fault == ShapeFault::None ? shape.lastField : 0));
+        const std::size_t expected = shape.fault == ShapeFault::None ? shape.lastField : 0;
+        require(soundWorkSignaturStart(image.entries[i]) == expected);
+        for (const WorkCheck way : {WorkCheck::Sse2, WorkCheck::Avx512Vbmi2})
+            require(!workCheckRuns(way) ||
+                    soundWorkSignaturStart(image.entries[i], way) == expected);
         if (!workShapeSound(image.entries[i]))
             continue;
         const SignaturKey key = signaturKey(signaturOfPacked(image.entries[i]));

@@ -189,6 +189,8 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         makePagesAhead(image.signaturKeys.codes.data(), count * sizeof(std::uint16_t));
     }
 
+    // Asked once: each work then costs no question of the processor.
+    const WorkCheck workCheck = fastestWorkCheck();
     bool sound = true;
     std::size_t at = 8;
     for (int i = 0; i < image.count; ++i) {
@@ -207,7 +209,7 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         image.entries.push_back(entry);
         // A sound work is recognised at once; only a faulty one (or a
         // shelf) is measured again to name what is wrong with it.
-        const std::size_t signaturStart = works ? soundWorkSignaturStart(entry) : 0;
+        const std::size_t signaturStart = works ? soundWorkSignaturStart(entry, workCheck) : 0;
         // The call number's key is taken while its bytes are in the cache,
         // which spares the call-number index a walk over every work. Before
         // the end of a work lie at least its thirteen separators and the

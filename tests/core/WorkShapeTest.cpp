@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,15 +85,67 @@ std::vector<std::string> sampleEntries() {
 
 } // namespace
 
-// The check agrees with the rule, and finds where the Signatur begins.
-TEST(WorkShape, AgreesWithThePlainRule) {
-    const std::vector<std::string> entries = sampleEntries();
+// Works whose separators fall on and around the edges of the blocks the
+// checks read (16, 32 and 64 bytes, the halves of 64), fields at, below and
+// one over their widths, and separators close together.
+std::vector<std::string> blockEdgeEntries() {
+    std::vector<std::string> entries;
+    const auto work = [](const std::array<std::size_t, kWorkFieldCount>& lengths) {
+        std::string e;
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            if (k > 0)
+                e += kFieldSeparator;
+            e.append(lengths[k], static_cast<char>('A' + k));
+        }
+        return e;
+    };
+    // Field k at its width, one over, or empty, moved along by one byte at a
+    // time by the length of Bemerkung (or of Autoren for Bemerkung itself).
+    for (std::size_t k = 0; k < kWorkFieldWidths.size(); ++k) {
+        const std::size_t mover = k == 7 ? 0 : 7;
+        for (std::size_t shift = 0; shift < kWorkFieldWidths[mover]; ++shift)
+            for (const std::size_t length :
+                 {kWorkFieldWidths[k] - 1, kWorkFieldWidths[k], std::size_t{0}}) {
+                std::array<std::size_t, kWorkFieldCount> lengths{};
+                lengths.fill(1);
+                lengths[mover] = shift;
+                lengths[k] = length;
+                entries.push_back(work(lengths));
+            }
+    }
+    // The separators close together, in one block or two, one too many
+    // or one too few.
+    for (const std::size_t autoren : {std::size_t{0}, std::size_t{30}, std::size_t{60}})
+        for (std::size_t bemerkung = 0; bemerkung <= 130; ++bemerkung) {
+            const std::string e = std::string(autoren, 'a') + std::string(7, kFieldSeparator) +
+                                  std::string(bemerkung, 'b') + std::string(6, kFieldSeparator) +
+                                  "Sig";
+            entries.push_back(e);
+            entries.push_back(std::string(e).insert(e.size() - 5, 1, kFieldSeparator));
+            entries.push_back(std::string(e).erase(e.size() - 5, 1));
+        }
+    return entries;
+}
+
+// Each way of checking this processor runs gives the plain rule's answer,
+// where the Signatur begins or 0.
+class WorkShapeWays : public ::testing::TestWithParam<WorkCheck> {
+protected:
+    void SetUp() override {
+        if (!workCheckRuns(GetParam()))
+            GTEST_SKIP() << "this processor does not run that way of checking";
+    }
+};
+
+TEST_P(WorkShapeWays, AgreesWithThePlainRule) {
+    std::vector<std::string> entries = sampleEntries();
+    const std::vector<std::string> edges = blockEdgeEntries();
+    entries.insert(entries.end(), edges.begin(), edges.end());
     std::size_t sound = 0;
     for (const std::string& e : entries) {
         const std::size_t expected = soundByPieces(e);
         sound += expected != 0 ? 1 : 0;
-        EXPECT_EQ(workShapeSound(e), expected != 0) << e.size() << " bytes";
-        ASSERT_EQ(soundWorkSignaturStart(e), expected) << e.size() << " bytes: " << e;
+        ASSERT_EQ(soundWorkSignaturStart(e, GetParam()), expected) << e.size() << " bytes: " << e;
     }
     // The samples hold both kinds in number.
     EXPECT_GT(sound, entries.size() / 10);
@@ -100,19 +154,47 @@ TEST(WorkShape, AgreesWithThePlainRule) {
 
 // Each byte of the longest work matters: made a zero byte or a separator, or
 // a separator made a letter, the work is no longer sound.
-TEST(WorkShape, EveryByteOfTheLongestWorkCounts) {
+TEST_P(WorkShapeWays, EveryByteOfTheLongestWorkCounts) {
     const std::string longest = katalox::testing::longestPackedWork();
     ASSERT_EQ(longest.size(), kMaxPackedWorkLength);
-    EXPECT_EQ(soundWorkSignaturStart(longest),
+    EXPECT_EQ(soundWorkSignaturStart(longest, GetParam()),
               longest.size() - mostCharacters(WorkField::Signatur));
-    // A longer text cannot be a work.
+    for (std::size_t at = 0; at < longest.size(); ++at) {
+        std::string damaged = longest;
+        damaged[at] = '\0';
+        EXPECT_EQ(soundWorkSignaturStart(damaged, GetParam()), 0u) << "at " << at;
+        damaged[at] = longest[at] == kFieldSeparator ? 'x' : kFieldSeparator;
+        EXPECT_EQ(soundWorkSignaturStart(damaged, GetParam()), 0u) << "at " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, WorkShapeWays,
+                         ::testing::Values(WorkCheck::Sse2, WorkCheck::Avx512Vbmi2),
+                         [](const ::testing::TestParamInfo<WorkCheck>& way) {
+                             return way.param == WorkCheck::Sse2 ? std::string("Sse2")
+                                                                 : std::string("Avx512Vbmi2");
+                         });
+
+// Loading takes the fastest way, which this processor runs; the check
+// without a way named takes it too.
+TEST(WorkShape, TheFastestWayRunsHere) {
+    EXPECT_TRUE(workCheckRuns(WorkCheck::Sse2));
+    EXPECT_TRUE(workCheckRuns(fastestWorkCheck()));
+    for (const std::string& e : sampleEntries()) {
+        ASSERT_EQ(soundWorkSignaturStart(e), soundWorkSignaturStart(e, fastestWorkCheck()));
+        ASSERT_EQ(workShapeSound(e), soundByPieces(e) != 0);
+    }
+}
+
+// The check that names faults finds a zero byte anywhere in the longest work,
+// and refuses a longer text.
+TEST(WorkShape, NamesAZeroByteAnywhereAndATextTooLong) {
+    const std::string longest = katalox::testing::longestPackedWork();
     EXPECT_EQ(workShape(longest + "x").fault, ShapeFault::TooLong);
     for (std::size_t at = 0; at < longest.size(); ++at) {
         std::string damaged = longest;
         damaged[at] = '\0';
         EXPECT_EQ(workShape(damaged).fault, ShapeFault::ZeroByte) << "at " << at;
-        damaged[at] = longest[at] == kFieldSeparator ? 'x' : kFieldSeparator;
-        EXPECT_EQ(soundWorkSignaturStart(damaged), 0u) << "at " << at;
     }
 }
 
