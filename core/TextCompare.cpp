@@ -5,11 +5,39 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace katalox {
 
 int compareTextNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Works side by side in a catalogue mostly differ within their first 32
+    // bytes: look at all of them at once, then straight to the first that
+    // differs. (Eight-byte steps would end at a step hard to foresee.)
+    if (n >= 32) {
+        const auto equalBytes = [&](std::size_t at) {
+            const auto load = [at](std::string_view t) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + at));
+            };
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(a), load(b))));
+        };
+        const unsigned differ = ~(equalBytes(0) | equalBytes(16) << 16);
+        if (differ == 0) {
+            i = 32;
+        } else {
+            i = static_cast<std::size_t>(std::countr_zero(differ));
+            const int ca = foldedByte(a[i]);
+            const int cb = foldedByte(b[i]);
+            if (ca != cb)
+                return ca - cb;
+            ++i; // they differ only in case there
+        }
+    }
+#endif
     // Neighbours in a sorted collection share long beginnings: skip equal
     // bytes eight at a time, then straight to the first that differs.
     while (i + 8 <= n) {

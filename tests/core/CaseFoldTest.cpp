@@ -89,13 +89,14 @@ TEST(CaseFold, CompareTextNoCaseComparesFoldedBytes) {
 }
 
 // Texts alike but for case up to a byte that differs (or up to the end of
-// one), at every place in and across the eight-byte steps.
+// one), at every place in and across the eight-byte steps and the first 32
+// bytes looked at at once.
 TEST(CaseFold, CompareTextNoCaseFindsTheFirstDifferenceAnywhere) {
     std::mt19937 random(1217);
     const auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
     const char letters[] = "aAzZmM09 \x08\xE4\xC4";
-    for (int t = 0; t < 40000; ++t) {
-        std::string a(below(25), ' ');
+    for (int t = 0; t < 80000; ++t) {
+        std::string a(below(t % 2 == 0 ? 25 : 80), ' ');
         for (char& c : a)
             c = letters[below(sizeof letters - 1)];
         std::string b = a;
