@@ -13,6 +13,10 @@
 namespace katalox {
 namespace {
 
+// From this many entries on (an entries array of 64 KiB) loading makes the
+// pages of its arrays ahead.
+constexpr std::size_t kPagesAheadFromEntries = 4096;
+
 constexpr const char* kShelfFieldNames[kShelfFieldCount] = {"Name", "Kurzbezeichnung",
                                                             "LetzteNummer"};
 
@@ -178,35 +182,60 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         return false;
     }
     const auto count = static_cast<std::size_t>(image.count);
-    image.entries.reserve(count);
     const bool works = kind == CollectionKind::Works;
-    if (works)
-        image.signaturKeys.reserve(count);
-    // A sound file fills these arrays to the end.
-    makePagesAhead(image.entries.data(), count * sizeof(std::string_view));
+    // A sound file fills these arrays to the end: made at their full size
+    // once, they are written by position, without a check of room for each
+    // work. Their pages are made in one call only for a large file: a small
+    // one's few faults cost little in a new process, while the call costs its
+    // time again at every later load, whose pages are already there.
+    const bool pagesAhead = count >= kPagesAheadFromEntries;
+    const auto makeArray = [&](auto& array) {
+        array.reserve(count);
+        if (pagesAhead)
+            makePagesAhead(array.data(), count * sizeof(array[0]));
+        array.resize(count);
+    };
+    makeArray(image.entries);
+    std::vector<std::uint32_t>& hashes = image.signaturKeys.hashes;
+    std::vector<std::uint16_t>& codes = image.signaturKeys.codes;
     if (works) {
-        makePagesAhead(image.signaturKeys.hashes.data(), count * sizeof(std::uint32_t));
-        makePagesAhead(image.signaturKeys.codes.data(), count * sizeof(std::uint16_t));
+        makeArray(hashes);
+        makeArray(codes);
     }
+    // Reading that stops early leaves the entries read so far.
+    const auto stopAfter = [&](std::size_t read) {
+        image.entries.resize(read);
+        if (works) {
+            hashes.resize(read);
+            codes.resize(read);
+        }
+        return false;
+    };
+    std::string_view* const entries = image.entries.data();
+    std::uint32_t* const hashAt = hashes.data();
+    std::uint16_t* const codeAt = codes.data();
 
     // Asked once: each work then costs no question of the processor.
     const WorkCheck workCheck = fastestWorkCheck();
     bool sound = true;
-    std::size_t at = 8;
-    for (int i = 0; i < image.count; ++i) {
-        if (bytes.size() - at < 2) {
-            report("ends before " + entryLabel(i) + " of " + std::to_string(image.count));
-            return false;
+    const char* at = bytes.data() + 8;
+    const char* const end = bytes.data() + bytes.size();
+    std::string_view before;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int number = static_cast<int>(i);
+        if (end - at < 2) {
+            report("ends before " + entryLabel(number) + " of " + std::to_string(count));
+            return stopAfter(i);
         }
-        const std::size_t length = getU16(bytes, at);
+        const std::size_t length = getU16(std::string_view(at, 2), 0);
         at += 2;
-        if (bytes.size() - at < length) {
-            report("ends inside " + entryLabel(i) + " of " + std::to_string(image.count));
-            return false;
+        if (static_cast<std::size_t>(end - at) < length) {
+            report("ends inside " + entryLabel(number) + " of " + std::to_string(count));
+            return stopAfter(i);
         }
-        const std::string_view entry = bytes.substr(at, length);
+        const std::string_view entry(at, length);
         at += length;
-        image.entries.push_back(entry);
+        entries[i] = entry;
         // A sound work is recognised at once; only a faulty one (or a
         // shelf) is measured again to name what is wrong with it.
         const std::size_t signaturStart = works ? soundWorkSignaturStart(entry, workCheck) : 0;
@@ -214,41 +243,42 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         // which spares the call-number index a walk over every work. Before
         // the end of a work lie at least its thirteen separators and the
         // file's header (8 bytes) or another entry and a length.
-        if (works)
-            image.signaturKeys.push_back(
-                signaturStart != 0
-                    ? signaturKeyBefore(entry.data() + entry.size(), entry.size() - signaturStart)
-                    : SignaturKey{});
-        bool ok = signaturStart != 0 || checkEntry(entry, shapeOf(entry, kind), kind, i, problem);
+        if (works) {
+            const SignaturKey key =
+                signaturStart != 0 ? signaturKeyBefore(at, length - signaturStart) : SignaturKey{};
+            hashAt[i] = key.hash;
+            codeAt[i] = key.code;
+        }
+        bool ok =
+            signaturStart != 0 || checkEntry(entry, shapeOf(entry, kind), kind, number, problem);
         if (ok && i > 0) {
-            const int order =
-                compareTextNoCase(image.entries[static_cast<std::size_t>(i - 1)], entry);
+            const int order = compareTextNoCase(before, entry);
             if (order >= 0) {
-                report(entryLabel(i) + (order == 0 ? ": equal to " : ": out of order after ") +
-                       entryLabel(i - 1));
+                report(entryLabel(number) + (order == 0 ? ": equal to " : ": out of order after ") +
+                       entryLabel(number - 1));
                 ok = false;
             }
         }
+        before = entry;
         if (!ok) {
             sound = false;
             if (!allProblems)
-                return false;
+                return stopAfter(i + 1);
         }
     }
-    if (at == bytes.size()) {
+    if (at == end) {
         report("ends before its duplicates byte");
         return false;
     }
-    if (bytes[at] != 0) {
-        report("duplicates byte is " + std::to_string(static_cast<unsigned char>(bytes[at])) +
-               ", not 0");
+    if (*at != 0) {
+        report("duplicates byte is " + std::to_string(static_cast<unsigned char>(*at)) + ", not 0");
         sound = false;
         if (!allProblems)
             return false;
     }
     ++at;
-    if (at != bytes.size()) {
-        report(std::to_string(bytes.size() - at) + " bytes after the end");
+    if (at != end) {
+        report(std::to_string(end - at) + " bytes after the end");
         return false;
     }
     return sound;

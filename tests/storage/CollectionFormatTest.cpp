@@ -324,6 +324,64 @@ TEST(CollectionFormat, AllProblemsModeListsEveryEntryFault) {
     EXPECT_EQ(image.entries.size(), 4u);
 }
 
+// Whatever reading got through stays in the image, with the call-number key
+// of each work, for a few works and for a file large enough to have the
+// pages of its arrays made ahead.
+TEST(CollectionFormat, ReadingThatStopsKeepsTheEntriesReadSoFar) {
+    for (const int n : {3, 5000}) {
+        std::vector<std::string> works;
+        for (int i = 0; i < n; ++i) {
+            std::string number = std::to_string(i);
+            number.insert(0, 5 - number.size(), '0');
+            works.push_back(workEntry("Autor " + number, "RO-" + std::to_string(i + 1)));
+        }
+        std::vector<std::string> faultyAt1 = works, backwardsAt2 = works;
+        faultyAt1[1] = "Bz";
+        std::swap(backwardsAt2[1], backwardsAt2[2]);
+        const std::string whole = file(works);
+        struct Case {
+            const char* what;
+            std::string bytes;
+            bool allProblems;
+            std::vector<std::string> kept;
+            bool sound = false;
+        };
+        const Case cases[] = {
+            {"sound", whole, false, works, true},
+            {"count beyond the entries", file(works, n + 2), false, works},
+            {"cut inside the last entry",
+             whole.substr(0, whole.size() - 3),
+             false,
+             {works.begin(), works.end() - 1}},
+            {"cut inside the first entry", whole.substr(0, 12), false, {}},
+            {"faulty second entry", file(faultyAt1), false, {works[0], "Bz"}},
+            {"faulty second entry, all problems", file(faultyAt1), true, faultyAt1},
+            {"third out of order",
+             file(backwardsAt2),
+             false,
+             {backwardsAt2.begin(), backwardsAt2.begin() + 3}},
+            {"third out of order, all problems", file(backwardsAt2), true, backwardsAt2},
+        };
+        for (const Case& c : cases) {
+            const std::string what = std::to_string(n) + " works, " + c.what;
+            CollectionImage image;
+            EXPECT_EQ(readCollection(c.bytes, CollectionKind::Works, image, nullptr, c.allProblems),
+                      c.sound)
+                << what;
+            ASSERT_EQ(image.entries.size(), c.kept.size()) << what;
+            ASSERT_EQ(image.signaturKeys.size(), c.kept.size()) << what;
+            ASSERT_EQ(image.signaturKeys.codes.size(), c.kept.size()) << what;
+            for (std::size_t i = 0; i < c.kept.size(); ++i) {
+                ASSERT_EQ(image.entries[i], c.kept[i]) << what << ", entry " << i;
+                const SignaturKey key =
+                    c.kept[i] == "Bz" ? SignaturKey{} : signaturKey(signaturOfPacked(c.kept[i]));
+                ASSERT_EQ(image.signaturKeys.hashes[i], key.hash) << what << ", entry " << i;
+                ASSERT_EQ(image.signaturKeys.codes[i], key.code) << what << ", entry " << i;
+            }
+        }
+    }
+}
+
 TEST(CollectionFormat, SizeLimits) {
     EXPECT_EQ(maxEntryLength(CollectionKind::Works), 593u);
     EXPECT_EQ(maxEntryLength(CollectionKind::Shelves), 41u);
