@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -120,13 +121,25 @@ long peakResidentKb(pid_t pid) {
     return 0;
 }
 
+// The processor time all threads of a running process took so far, the ended
+// ones included, in seconds (0 if unknown).
+double processorSeconds(pid_t pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0)
+        return 0;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
 // Starts the program, waits until a window of it is mapped, ends it. The
-// time from the start to the mapping, and the program's peak resident memory
-// in kB when it was mapped; nothing when it ended or took longer than ten
-// seconds.
+// time from the start to the mapping, the program's peak resident memory in kB
+// when it was mapped and the processor time its threads took up to then (less
+// moved by other programs on a loaded machine than the time); nothing when it
+// ended or took longer than ten seconds.
 struct Start {
     double seconds = 0;
     long peakKb = 0;
+    double cpuSeconds = 0;
 };
 std::optional<Start> startUntilMapped(std::vector<std::string> arguments) {
     xcb_connection_t* c = setting.connection;
@@ -147,12 +160,14 @@ std::optional<Start> startUntilMapped(std::vector<std::string> arguments) {
         return std::nullopt;
     bool mapped = false;
     long peakKb = 0;
+    double cpuSeconds = 0;
     Clock::time_point end;
     pollfd watch{xcb_get_file_descriptor(c), POLLIN, 0};
     while (!mapped && Clock::now() - begin < std::chrono::seconds(10)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !mapped) {
                 end = Clock::now();
+                cpuSeconds = processorSeconds(pid);
                 mapped = true;
                 peakKb = peakResidentKb(pid);
             }
@@ -167,11 +182,12 @@ std::optional<Start> startUntilMapped(std::vector<std::string> arguments) {
     ::waitpid(pid, nullptr, 0);
     if (!mapped || peakKb <= 0)
         return std::nullopt;
-    return Start{std::chrono::duration<double>(end - begin).count(), peakKb};
+    return Start{std::chrono::duration<double>(end - begin).count(), peakKb, cpuSeconds};
 }
 
 void timeStart(benchmark::State& state, std::vector<std::string> arguments) {
     double peakKb = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const std::optional<Start> start = startUntilMapped(arguments);
         if (!start) {
@@ -180,8 +196,11 @@ void timeStart(benchmark::State& state, std::vector<std::string> arguments) {
         }
         state.SetIterationTime(start->seconds);
         peakKb += static_cast<double>(start->peakKb);
+        cpuSeconds += start->cpuSeconds;
     }
-    state.counters["peak_MB"] = peakKb / 1024.0 / static_cast<double>(state.iterations());
+    const auto starts = static_cast<double>(state.iterations());
+    state.counters["peak_MB"] = peakKb / 1024.0 / starts;
+    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / starts;
 }
 
 void BM_WindowMapped_Katalox(benchmark::State& state) {
