@@ -1,5 +1,5 @@
-// Runs in a program of its own with gtest's main: the font configuration must
-// not have been loaded by anything before the test.
+// Runs in a program of its own with gtest's main, and each case in a fresh
+// process: fontconfig loads its configuration once per process.
 #include "platform/FontSetupAhead.h"
 #include "platform/AppSetup.h"
 
@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -31,12 +35,24 @@ int loadsOfTheMainFile(const std::string& log, std::string& mainFile) {
     return loads;
 }
 
-TEST(FontSetupAhead, LoadsTheConfigurationOnceBeforeTheFirstText) {
+// Starts as the program does (the configuration ahead while Qt starts, then
+// the first text) on the processors allowed, and ends the process: with 0 when
+// the configuration was loaded once, ahead or at the first text as expected,
+// and the text has the program's font; otherwise with 1 after saying why.
+[[noreturn]] void startAsTheProgram(bool oneProcessor, bool loadedAhead) {
+    if (oneProcessor) {
+        cpu_set_t processor;
+        CPU_ZERO(&processor);
+        const int current = sched_getcpu();
+        if (current < 0)
+            std::exit(2);
+        CPU_SET(static_cast<std::size_t>(current), &processor);
+        if (sched_setaffinity(0, sizeof processor, &processor) != 0)
+            std::exit(2);
+    }
     qputenv("FC_DEBUG", "1024");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // As the program starts: the configuration loads while Qt starts.
     ::testing::internal::CaptureStdout();
     FontSetupAhead fonts;
     int argc = 1;
@@ -56,14 +72,43 @@ TEST(FontSetupAhead, LoadsTheConfigurationOnceBeforeTheFirstText) {
     const std::string later = ::testing::internal::GetCapturedStdout();
 
     std::string mainFile;
-    EXPECT_EQ(loadsOfTheMainFile(ahead, mainFile), 1) << ahead;
-    EXPECT_NE(ahead.find(mainFile + " done"), std::string::npos)
-        << "not read to its end when wait() returned:\n"
-        << ahead;
-    EXPECT_EQ(loadsOfTheMainFile(later, mainFile), 0) << "loaded again for the first text:\n"
-                                                      << later;
-    EXPECT_EQ(family, QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(used.pixelSize(), 13);
+    const int loadsAhead = loadsOfTheMainFile(ahead, mainFile);
+    const int loadsLater = loadsOfTheMainFile(later, mainFile);
+    bool ok = true;
+    const auto check = [&ok](bool holds, const std::string& otherwise) {
+        if (!holds)
+            std::cerr << otherwise << '\n';
+        ok = ok && holds;
+    };
+    check(loadsAhead + loadsLater == 1, "loaded " + std::to_string(loadsAhead + loadsLater) +
+                                            " times:\n" + ahead + "----\n" + later);
+    if (loadedAhead)
+        check(loadsAhead == 1 && ahead.find(mainFile + " done") != std::string::npos,
+              "not read to its end when wait() returned:\n" + ahead);
+    else
+        check(loadsAhead == 0, "loaded ahead on one processor:\n" + ahead);
+    check(family == QStringLiteral("Liberation Sans"), "font " + family.toStdString());
+    check(used.pixelSize() == 13, "pixel size " + std::to_string(used.pixelSize()));
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(FontSetupAhead, LoadsTheConfigurationOnceAheadWhenThereAreSeveralProcessors) {
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    ASSERT_EQ(sched_getaffinity(0, sizeof processors, &processors), 0);
+    // Each case re-runs this program, so that nothing loaded the configuration before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        bool oneProcessor;
+        bool loadedAhead;
+    };
+    for (const Case& c : {Case{"the processors the test has", false, CPU_COUNT(&processors) > 1},
+                          Case{"one processor", true, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(startAsTheProgram(c.oneProcessor, c.loadedAhead), ::testing::ExitedWithCode(0),
+                    "");
+    }
 }
 
 } // namespace
