@@ -4,7 +4,10 @@
 // nothing else. The sizes from 1000 works to a full catalogue show how the
 // cost per work grows with the library (the counter per_work), and how many
 // page faults a load takes (faults); the two checks of each work, timed
-// alone, show where it grows.
+// alone, show where it grows. The Mixed pair does the same over eight
+// libraries of each size taken in turn, as a program that opens a library
+// once meets it: not with the branches of the file learnt from the loads
+// before.
 #include "bench/LoadFloor.h"
 #include "bench/RatioReporter.h"
 #include "core/TextCompare.h"
@@ -22,6 +25,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace katalox;
 
@@ -29,7 +34,7 @@ namespace {
 
 struct GeneratedLibraries {
     std::string folder;
-    std::map<long, std::string> works; // path of the works file by size
+    std::map<std::pair<long, int>, std::string> works; // path of the works file by size and seed
 
     GeneratedLibraries() {
         char pattern[] = "/tmp/katalox-load-bench-XXXXXX";
@@ -38,22 +43,40 @@ struct GeneratedLibraries {
     ~GeneratedLibraries() { std::filesystem::remove_all(folder); }
 
     // The works file of a library of `count` works, made at the first call.
-    const std::string& of(long count) {
-        auto [at, made] = works.try_emplace(count);
+    const std::string& of(long count, int seed) {
+        auto [at, made] = works.try_emplace(std::pair{count, seed});
         if (made) {
-            at->second = folder + "/G" + std::to_string(count) + ".KXB";
+            at->second =
+                folder + "/G" + std::to_string(count) + "-" + std::to_string(seed) + ".KXB";
             std::ostringstream out, err;
             kxtool::Io io{out, err};
-            if (kxtool::run({"gen", std::to_string(count), at->second, "--seed", "9"}, io) != 0)
+            if (kxtool::run(
+                    {"gen", std::to_string(count), at->second, "--seed", std::to_string(seed)},
+                    io) != 0)
                 std::abort();
         }
         return at->second;
     }
 };
 
-const std::string& generatedLibrary(long count) {
+const std::string& generatedLibrary(long count, int seed = 9) {
     static GeneratedLibraries libraries;
-    return libraries.of(count);
+    return libraries.of(count, seed);
+}
+
+// Eight libraries of the same size made with different seeds, taken in turn
+// by the Mixed benchmarks: a processor learns the branches of a file loaded
+// again and again (a loop per separator then runs as if it had none), which a
+// program opening a library once does not meet. Loading a few different
+// files in turn is nearer to that.
+constexpr int kMixedLibraries = 8;
+std::vector<std::pair<std::string, std::string>> mixedLibraries(long count) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int seed = 1; seed <= kMixedLibraries; ++seed) {
+        const std::string& works = generatedLibrary(count, seed);
+        files.emplace_back(works, shelvesFileNameFor(works));
+    }
+    return files;
 }
 
 long minorFaults() {
@@ -71,18 +94,32 @@ void perWork(benchmark::State& state, long faultsBefore) {
                                                   benchmark::Counter::kAvgIterations);
 }
 
+void readSplitAndScan(benchmark::State& state, const std::string& works,
+                      const std::string& shelves) {
+    for (const std::string* path : {&works, &shelves}) {
+        bench::SplitFile file;
+        if (!bench::readAndSplit(*path, file))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bench::scanEntries(file.entries));
+    }
+}
+
+void load(benchmark::State& state, const std::string& works, const std::string& shelves,
+          FileSystem& fs) {
+    Library library;
+    if (!loadCatalogue(library.catalogue, works, fs).ok ||
+        !loadShelves(library.shelves, shelves, fs).ok ||
+        library.catalogue.cataloguePosition().count != state.range(0))
+        state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(library.catalogue.collection());
+}
+
 void BM_Generated_ReadSplitAndScan(benchmark::State& state) {
     const std::string& works = generatedLibrary(state.range(0));
     const std::string shelves = shelvesFileNameFor(works);
     const long faults = minorFaults();
-    for (auto _ : state) {
-        for (const std::string* path : {&works, &shelves}) {
-            bench::SplitFile file;
-            if (!bench::readAndSplit(*path, file))
-                state.SkipWithError("read failed");
-            benchmark::DoNotOptimize(bench::scanEntries(file.entries));
-        }
-    }
+    for (auto _ : state)
+        readSplitAndScan(state, works, shelves);
     perWork(state, faults);
 }
 
@@ -91,13 +128,30 @@ void BM_Generated_Load(benchmark::State& state) {
     const std::string shelves = shelvesFileNameFor(works);
     PosixFileSystem fs;
     const long faults = minorFaults();
+    for (auto _ : state)
+        load(state, works, shelves, fs);
+    perWork(state, faults);
+}
+
+void BM_Mixed_ReadSplitAndScan(benchmark::State& state) {
+    const auto files = mixedLibraries(state.range(0));
+    std::size_t next = 0;
+    const long faults = minorFaults();
     for (auto _ : state) {
-        Library library;
-        if (!loadCatalogue(library.catalogue, works, fs).ok ||
-            !loadShelves(library.shelves, shelves, fs).ok ||
-            library.catalogue.cataloguePosition().count != state.range(0))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(library.catalogue.collection());
+        const auto& [works, shelves] = files[next++ % files.size()];
+        readSplitAndScan(state, works, shelves);
+    }
+    perWork(state, faults);
+}
+
+void BM_Mixed_Load(benchmark::State& state) {
+    const auto files = mixedLibraries(state.range(0));
+    PosixFileSystem fs;
+    std::size_t next = 0;
+    const long faults = minorFaults();
+    for (auto _ : state) {
+        const auto& [works, shelves] = files[next++ % files.size()];
+        load(state, works, shelves, fs);
     }
     perWork(state, faults);
 }
@@ -148,6 +202,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Generated_ReadSplitAndScan)->Apply(sizes);
 BENCHMARK(BM_Generated_Load)->Apply(sizes);
+BENCHMARK(BM_Mixed_ReadSplitAndScan)->Apply(sizes);
+BENCHMARK(BM_Mixed_Load)->Apply(sizes);
 BENCHMARK(BM_Generated_ShapeCheck)->Apply(sizes);
 BENCHMARK(BM_Generated_OrderCheck)->Apply(sizes);
 
@@ -157,5 +213,7 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"BM_Generated_Load/16379", "BM_Generated_ReadSplitAndScan/16379", 1.25},
-         {"BM_Generated_Load/2000", "BM_Generated_ReadSplitAndScan/2000", 1.25}});
+         {"BM_Generated_Load/2000", "BM_Generated_ReadSplitAndScan/2000", 1.25},
+         {"BM_Mixed_Load/1000", "BM_Mixed_ReadSplitAndScan/1000", 1.25},
+         {"BM_Mixed_Load/2000", "BM_Mixed_ReadSplitAndScan/2000", 1.25}});
 }
