@@ -9,6 +9,7 @@
 #include "platform/AppSetup.h"
 #include "platform/FieldEdit.h"
 #include "platform/MultiLineEdit.h"
+#include "platform/PngPicture.h"
 #include "platform/PrinterObject.h"
 #include "platform/SortedComboBox.h"
 #include "platform/Windows1252.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -39,9 +39,7 @@ QString utf8(const char* text) {
 }
 
 QPixmap resourcePng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return QPixmap::fromImage(readPngPicture(path));
 }
 
 // Draws text with its cell's top-left corner at pos, transparent background.
@@ -219,8 +217,7 @@ void MainWindow::openLibraryFile(const QString& worksFile) {
 }
 
 void MainWindow::addIconSizes() {
-    // At 32x32 the icon keeps the hand-drawn ICON1. Read as PNG: finding out
-    // the format would load every image-format plugin.
+    // At 32x32 the icon keeps the hand-drawn ICON1.
     QIcon icon = windowIcon();
     for (int size : {16, 24, 48, 64, 128, 256})
         icon.addPixmap(resourcePng(QStringLiteral(":/icons/katalox-%1.png").arg(size)));

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev libfontconfig-dev
+    qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev libfontconfig-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
     fonts-liberation xvfb xauth poppler-utils
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
