@@ -36,20 +36,11 @@ int loadsOfTheMainFile(const std::string& log, std::string& mainFile) {
 }
 
 // Starts as the program does (the configuration ahead while Qt starts, then
-// the first text) on the processors allowed, and ends the process: with 0 when
-// the configuration was loaded once, ahead or at the first text as expected,
-// and the text has the program's font; otherwise with 1 after saying why.
-[[noreturn]] void startAsTheProgram(bool oneProcessor, bool loadedAhead) {
-    if (oneProcessor) {
-        cpu_set_t processor;
-        CPU_ZERO(&processor);
-        const int current = sched_getcpu();
-        if (current < 0)
-            std::exit(2);
-        CPU_SET(static_cast<std::size_t>(current), &processor);
-        if (sched_setaffinity(0, sizeof processor, &processor) != 0)
-            std::exit(2);
-    }
+// the first text): true when the configuration was loaded once, ahead or at
+// the first text as expected, and the text has the program's font; otherwise
+// false after saying why. The application and the font thread are gone when
+// it returns, as when the program ends (the leak check runs at the exit).
+bool runAsTheProgram(bool loadedAhead) {
     qputenv("FC_DEBUG", "1024");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -89,7 +80,22 @@ int loadsOfTheMainFile(const std::string& log, std::string& mainFile) {
         check(loadsAhead == 0, "loaded ahead on one processor:\n" + ahead);
     check(family == QStringLiteral("Liberation Sans"), "font " + family.toStdString());
     check(used.pixelSize() == 13, "pixel size " + std::to_string(used.pixelSize()));
-    std::exit(ok ? 0 : 1);
+    return ok;
+}
+
+// The same on the processors allowed, ending the process with 0 when all held.
+[[noreturn]] void startAsTheProgram(bool oneProcessor, bool loadedAhead) {
+    if (oneProcessor) {
+        cpu_set_t processor;
+        CPU_ZERO(&processor);
+        const int current = sched_getcpu();
+        if (current < 0)
+            std::exit(2);
+        CPU_SET(static_cast<std::size_t>(current), &processor);
+        if (sched_setaffinity(0, sizeof processor, &processor) != 0)
+            std::exit(2);
+    }
+    std::exit(runAsTheProgram(loadedAhead) ? 0 : 1);
 }
 
 TEST(FontSetupAhead, LoadsTheConfigurationOnceAheadWhenThereAreSeveralProcessors) {
