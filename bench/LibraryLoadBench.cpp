@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_Generated_Load/16379", "BM_Generated_ReadSplitAndScan/16379", 1.25},
          {"BM_Generated_Load/2000", "BM_Generated_ReadSplitAndScan/2000", 1.25},
+         {"BM_Generated_Load/1000", "BM_Generated_ReadSplitAndScan/1000", 1.25},
          {"BM_Mixed_Load/1000", "BM_Mixed_ReadSplitAndScan/1000", 1.25},
          {"BM_Mixed_Load/2000", "BM_Mixed_ReadSplitAndScan/2000", 1.25}});
 }
