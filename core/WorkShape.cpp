@@ -45,48 +45,48 @@ alignas(64) constexpr auto kWidthLanes = [] {
 
 #define KATALOX_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt")))
 
-// The 32 positions a block of 64 bytes at `base` can hold a separator at, in
-// its first or its second half, one per 16-bit lane.
-KATALOX_AVX512_TARGET inline __m512i lanePositions(std::size_t base) {
-    const __m512i lanes =
-        _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                         12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    return _mm512_add_epi16(lanes, _mm512_set1_epi16(static_cast<short>(base)));
-}
-
-// Appends the positions of the separators in `half` (a bit per byte from
-// `base` on) to the `count` positions in `ends`; false when a work has fewer
-// separators than that.
-KATALOX_AVX512_TARGET inline bool noteHalf(__m512i& ends, std::size_t& count, std::uint32_t half,
-                                           std::size_t base) {
-    const __m512i positions = _mm512_maskz_compress_epi16(half, lanePositions(base));
-    // Lanes from `count` on take the positions, those before keep theirs.
-    ends = _mm512_mask_expand_epi16(ends, ~__mmask32{0} << count, positions);
-    count += static_cast<std::size_t>(__builtin_popcount(half));
-    return count <= kWorkSeparators;
-}
-
-KATALOX_AVX512_TARGET inline bool noteBlock(__m512i& ends, std::size_t& count,
-                                            std::uint64_t separators, std::size_t base) {
-    return noteHalf(ends, count, static_cast<std::uint32_t>(separators), base) &&
-           noteHalf(ends, count, static_cast<std::uint32_t>(separators >> 32), base + 32);
+// k in byte lane k: the place of that byte in a block of 64.
+KATALOX_AVX512_TARGET inline __m512i byteLanes() {
+    return _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46,
+                           45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28,
+                           27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                           9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
 } // namespace
 
+// Each block of 64 bytes costs one byte compress (where in the block its
+// separators are) and one byte expand (appended to those found before);
+// which block a separator lies in is added afterwards, 64 for every block
+// ended before it. Positions gathered as 16-bit lanes straight away took two
+// compresses and two expands per block.
 KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStart(const char* data, std::size_t size) {
     const __m512i separator = _mm512_set1_epi8(kFieldSeparator);
     // The least byte seen: a zero byte anywhere leaves 0 in a lane.
     __m512i least = _mm512_set1_epi8(static_cast<char>(0xFF));
-    // Lane k holds where field k ends (its separator); lane 13 the end of
-    // the work.
-    __m512i ends = _mm512_setzero_si512();
+    // Byte lane k: where in its block separator k lies.
+    __m512i inBlock = _mm512_setzero_si512();
+    // 16-bit lane k: where the block separator k lies in begins.
+    __m512i blockStart = _mm512_setzero_si512();
     std::size_t count = 0;
+    // Notes the separators of a block (a bit per byte); false when a work
+    // has fewer separators than that.
+    const auto note = [&](std::uint64_t separators) KATALOX_AVX512_TARGET {
+        inBlock = _mm512_mask_expand_epi8(inBlock, ~__mmask64{0} << count,
+                                          _mm512_maskz_compress_epi8(separators, byteLanes()));
+        count += static_cast<std::size_t>(__builtin_popcountll(separators));
+        // The separators to come lie a block further on. (Added before the
+        // count is checked: the other way round the compiler made the loop
+        // a third slower. Past 31 the count fails anyway.)
+        blockStart = _mm512_mask_add_epi16(blockStart, ~__mmask32{0} << (count < 31 ? count : 31),
+                                           blockStart, _mm512_set1_epi16(64));
+        return count <= kWorkSeparators;
+    };
     std::size_t i = 0;
     for (; i + 64 <= size; i += 64) {
         const __m512i v = _mm512_loadu_si512(data + i);
         least = _mm512_min_epu8(least, v);
-        if (!noteBlock(ends, count, _mm512_cmpeq_epi8_mask(v, separator), i))
+        if (!note(_mm512_cmpeq_epi8_mask(v, separator)))
             return 0;
     }
     if (i < size) {
@@ -94,23 +94,31 @@ KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStart(const char* data, std:
         const std::size_t from = size - 64;
         const __m512i v = _mm512_loadu_si512(data + from);
         least = _mm512_min_epu8(least, v);
-        if (!noteBlock(ends, count, _mm512_cmpeq_epi8_mask(v, separator) >> (i - from), i))
+        if (!note(_mm512_cmpeq_epi8_mask(v, separator) >> (i - from)))
             return 0;
     }
     if (count != kWorkSeparators || _mm512_cmpeq_epi8_mask(least, _mm512_setzero_si512()) != 0)
         return 0;
-    ends = _mm512_mask_mov_epi16(ends, __mmask32{1} << kWorkSeparators,
-                                 _mm512_set1_epi16(static_cast<short>(size)));
+    // Lane k holds where field k ends (its separator); lane 13 the end of
+    // the work.
+    __m512i ends = _mm512_add_epi16(
+        _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xFF, inBlock, 0)), blockStart);
+    ends = _mm512_mask_set1_epi16(ends, __mmask32{1} << kWorkSeparators, static_cast<short>(size));
     // Lane k of `starts` is where field k - 1 ends, -1 for field 0: field k
     // is ends - starts - 1 bytes long, within its width with its terminator.
-    const __m512i starts = _mm512_mask_expand_epi16(_mm512_set1_epi16(-1), ~__mmask32{1}, ends);
+    const __m512i laneBefore =
+        _mm512_set_epi16(30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12,
+                         11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0);
+    const __m512i starts =
+        _mm512_mask_permutexvar_epi16(_mm512_set1_epi16(-1), ~__mmask32{1}, laneBefore, ends);
     const __m512i widths = _mm512_load_si512(kWidthLanes.data());
     constexpr __mmask32 kFields = (__mmask32{1} << kWorkFieldCount) - 1;
-    if ((_mm512_cmpgt_epu16_mask(_mm512_sub_epi16(ends, starts), widths) & kFields) != 0)
+    if (_mm512_mask_cmpgt_epu16_mask(kFields, _mm512_sub_epi16(ends, starts), widths) != 0)
         return 0;
-    // Lane 12, the last separator, moved to lane 0.
-    const __m512i last = _mm512_maskz_compress_epi16(__mmask32{1} << (kWorkSeparators - 1), ends);
-    return static_cast<std::size_t>(_mm512_cvtsi512_si32(last) & 0xFFFF) + 1;
+    // Lane 12, the last separator: lane 4 of the second 128 bits.
+    static_assert(kWorkSeparators - 1 == 8 + 4);
+    const __m128i lanes8To15 = _mm512_maskz_extracti32x4_epi32(0xF, ends, 1);
+    return static_cast<std::size_t>(_mm_extract_epi16(lanes8To15, 4)) + 1;
 }
 
 } // namespace detail
