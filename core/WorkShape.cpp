@@ -53,14 +53,32 @@ KATALOX_AVX512_TARGET inline __m512i byteLanes() {
                            9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
-} // namespace
+// 64 bytes folded as compareTextNoCase folds them: a-z as A-Z.
+KATALOX_AVX512_TARGET inline __m512i folded(const char* at) {
+    const __m512i v = _mm512_loadu_si512(at);
+    const __mmask64 lower =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('a')), _mm512_set1_epi8(26));
+    return _mm512_mask_sub_epi8(v, lower, v, _mm512_set1_epi8(0x20));
+}
+
+// Whether the 64 bytes at `at` come after those at `before` as
+// compareTextNoCase orders texts that differ within them: their first
+// folded byte that differs is the greater.
+KATALOX_AVX512_TARGET inline bool firstBytesAfter(const char* before, const char* at) {
+    const __m512i a = folded(before), b = folded(at);
+    const std::uint64_t differ = _mm512_cmpneq_epi8_mask(a, b);
+    const std::uint64_t greater = _mm512_cmpgt_epu8_mask(b, a);
+    return (differ & (0 - differ) & greater) != 0;
+}
 
 // Each block of 64 bytes costs one byte compress (where in the block its
 // separators are) and one byte expand (appended to those found before);
 // which block a separator lies in is added afterwards, 64 for every block
 // ended before it. Positions gathered as 16-bit lanes straight away took two
-// compresses and two expands per block.
-KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStart(const char* data, std::size_t size) {
+// compresses and two expands per block. Always inlined: each of the two
+// functions below is its own copy.
+KATALOX_AVX512_TARGET __attribute__((always_inline)) inline std::size_t
+signaturStart(const char* data, std::size_t size) {
     const __m512i separator = _mm512_set1_epi8(kFieldSeparator);
     // The least byte seen: a zero byte anywhere leaves 0 in a lane.
     __m512i least = _mm512_set1_epi8(static_cast<char>(0xFF));
@@ -119,6 +137,19 @@ KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStart(const char* data, std:
     static_assert(kWorkSeparators - 1 == 8 + 4);
     const __m128i lanes8To15 = _mm512_maskz_extracti32x4_epi32(0xF, ends, 1);
     return static_cast<std::size_t>(_mm_extract_epi16(lanes8To15, 4)) + 1;
+}
+
+} // namespace
+
+KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStart(const char* data, std::size_t size) {
+    return signaturStart(data, size);
+}
+
+// The order is looked at first: a work out of order is looked at again
+// anyway.
+KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStartAfter(const char* before, const char* data,
+                                                               std::size_t size) {
+    return firstBytesAfter(before, data) ? signaturStart(data, size) : 0;
 }
 
 } // namespace detail

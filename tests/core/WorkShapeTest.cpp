@@ -1,6 +1,8 @@
 #include "core/WorkShape.h"
 
+#include "core/CaseFold.h"
 #include "core/FieldWidths.h"
+#include "core/TextCompare.h"
 #include "core/WorkRecord.h"
 #include "tests/support/CoreTestSupport.h"
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace katalox;
@@ -165,6 +168,74 @@ TEST_P(WorkShapeWays, EveryByteOfTheLongestWorkCounts) {
         EXPECT_EQ(soundWorkSignaturStart(damaged, GetParam()), 0u) << "at " << at;
         damaged[at] = longest[at] == kFieldSeparator ? 'x' : kFieldSeparator;
         EXPECT_EQ(soundWorkSignaturStart(damaged, GetParam()), 0u) << "at " << at;
+    }
+}
+
+// After a work, a work is taken at once only when it is sound and comes
+// after it; one that is may be left to be looked at again only by a way that
+// compares the first 64 bytes alone, and only when those are equal but for
+// case. Pairs that differ in one byte at every place near and past the first
+// 64, by bytes around the letters a-z and A-Z (which fold) and beyond ASCII
+// (which do not), in both orders, equal but for case, and damaged.
+TEST_P(WorkShapeWays, AfterAWorkOnlyWhenSoundAndInOrder) {
+    std::mt19937 random(20261218);
+    const auto below = [&random](std::size_t n) {
+        return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+    };
+    const std::string bytes = "AaZz@[`{mM0\x01\x7F\x80\xC1\xE1\xFA\xFF";
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int t = 0; t < 300; ++t) {
+        std::string before;
+        for (std::size_t k = 0; k < kWorkFieldCount; ++k) {
+            if (k > 0)
+                before += kFieldSeparator;
+            const std::size_t length = t % 10 == 0 ? below(4) : below(kWorkFieldWidths[k]);
+            for (std::size_t j = 0; j < length; ++j)
+                before += bytes[below(bytes.size())];
+        }
+        for (std::size_t at = 0; at < std::min<std::size_t>(before.size(), 100); ++at) {
+            std::string entry = before;
+            if (before[at] == kFieldSeparator) {
+                entry[at] = 'x'; // a field fewer
+            } else {
+                entry[at] = bytes[below(bytes.size())];
+                if (below(8) == 0)
+                    entry[at] = kFieldSeparator; // a field more
+                else if (below(8) == 0)
+                    entry[below(entry.size())] ^= 0x20; // case, or not, elsewhere too
+            }
+            pairs.emplace_back(before, entry);
+            pairs.emplace_back(entry, before);
+        }
+        pairs.emplace_back(before, before);
+        std::string upper = before;
+        std::transform(upper.begin(), upper.end(), upper.begin(), foldCase);
+        pairs.emplace_back(before, upper);
+        pairs.emplace_back(before, before + "x");
+    }
+    std::size_t taken = 0, leftToLookAgain = 0;
+    for (const auto& [before, entry] : pairs) {
+        const std::size_t sound = soundByPieces(entry);
+        const bool after = compareTextNoCase(before, entry) < 0;
+        std::size_t sameUpTo = 0;
+        while (sameUpTo < std::min(before.size(), entry.size()) &&
+               foldCase(before[sameUpTo]) == foldCase(entry[sameUpTo]))
+            ++sameUpTo;
+        const bool firstBytesTell = before.size() < 64 || entry.size() < 64 || sameUpTo < 64;
+        const std::size_t got = soundWorkSignaturStartAfter(before, entry, GetParam());
+        const bool mustTake =
+            sound != 0 && after && (GetParam() == WorkCheck::Sse2 || firstBytesTell);
+        const bool mayTake = sound != 0 && after;
+        ASSERT_TRUE(got == (mustTake || (mayTake && got != 0) ? sound : 0))
+            << before << " | " << entry;
+        taken += got != 0 ? 1 : 0;
+        leftToLookAgain += sound != 0 && after && got == 0 ? 1 : 0;
+    }
+    // Both answers come in number, and so do pairs alike in their first 64 bytes.
+    EXPECT_GT(taken, pairs.size() / 5);
+    EXPECT_LT(taken, pairs.size() / 2);
+    if (GetParam() == WorkCheck::Avx512Vbmi2) {
+        EXPECT_GT(leftToLookAgain, 100u);
     }
 }
 

@@ -218,6 +218,17 @@ TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
         {"out of order", file({ok2, ok1}), "entry 2: out of order after entry 1"},
         {"equal entries", file({ok1, ok1}), "entry 2: equal to entry 1"},
         {"equal but for case", file({workEntry("a"), workEntry("A")}), "entry 2: equal to entry 1"},
+        // Works of 64 bytes and more, told apart within their first 64 bytes
+        // or only after them.
+        {"out of order, long works",
+         file({workEntry(std::string(59, 'm') + "b"), workEntry(std::string(59, 'M') + "a")}),
+         "entry 2: out of order after entry 1"},
+        {"out of order after the first 64 bytes",
+         file({workEntry(std::string(60, 'm'), "RO-2"), workEntry(std::string(60, 'M'), "ro-1")}),
+         "entry 2: out of order after entry 1"},
+        {"equal but for case, long works",
+         file({workEntry(std::string(60, 'm'), "RO-1"), workEntry(std::string(60, 'M'), "ro-1")}),
+         "entry 2: equal to entry 1"},
     };
     for (const Case& c : cases) {
         CollectionImage image;
@@ -237,6 +248,11 @@ TEST(CollectionFormat, DamagedWorksFilesAreRefused) {
     }
     CollectionImage image;
     EXPECT_TRUE(readCollection(file({ok1, ok2}), CollectionKind::Works, image));
+    EXPECT_TRUE(readCollection(
+        file({workEntry(std::string(60, 'M'), "RO-1"), workEntry(std::string(60, 'm'), "ro-2"),
+              workEntry(std::string(59, 'm') + "N", "RO-1")}),
+        CollectionKind::Works, image))
+        << "long works in order, after their first 64 bytes and within them";
     EXPECT_TRUE(readCollection(
         file({std::string(60, 'A') + S + std::string(60, 'T') + S + "12345" + S +
               std::string(60, 'O') + S + std::string(60, 'V') + S + std::string(60, 'H') + S +
