@@ -6,6 +6,7 @@
 
 #include "platform/AppSetup.h"
 #include "platform/FontSetupAhead.h"
+#include "platform/SessionBusAutolaunch.h"
 #include "widgets/GermanQtTexts.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     katalox::installGermanQtTexts(app);
 
     fonts.wait(); // before the window's first text
+    // Before the first accessible name, which connects to the session bus.
+    katalox::SessionBusAutolaunch::startAccessibilityWithoutLaunch();
     // The window dispatches every command through the command table itself.
     katalox::MainWindow window;
     window.show();
