@@ -9,7 +9,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev libfontconfig-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
-    fonts-liberation xvfb xauth poppler-utils
+    fonts-liberation xvfb xauth poppler-utils dbus-daemon
     cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
     desktop-file-utils shared-mime-info libglib2.0-bin appstream man-db
     dpkg-dev file binutils lintian librsvg2-bin shellcheck

@@ -43,7 +43,7 @@ std::vector<std::string> environmentNow() {
     return variables;
 }
 
-enum class BusAddress { Unset, Empty, Given };
+enum class BusAddress { Unset, Empty };
 
 struct Start {
     bool withTheCheck;
@@ -59,7 +59,7 @@ struct Seen {
 
 // In the child: the environment of a session without a bus (PATH only the
 // case's folder), the application, then the bridge as the program starts it.
-[[noreturn]] void startTheBridge(const fs::path& folder, Start how, const std::string& address) {
+[[noreturn]] void startTheBridge(const fs::path& folder, Start how) {
     ::pthread_atfork([] { ++forks; }, nullptr, nullptr);
     ::setenv("PATH", (folder / "path").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
@@ -67,7 +67,7 @@ struct Seen {
     if (how.address == BusAddress::Unset)
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
     Seen seen;
     {
         int argc = 1;
@@ -117,11 +117,15 @@ protected:
         fs::permissions(launcher, permissions);
     }
 
-    Seen start(Start how, const std::string& address = std::string()) {
+    Seen start(Start how) {
         fs::remove(m_folder / "seen");
+        std::fflush(nullptr); // the child's exit would write the test's output twice
         const pid_t child = ::fork();
         if (child == 0)
-            startTheBridge(m_folder, how, address);
+            startTheBridge(m_folder, how);
+        EXPECT_GT(child, 0);
+        if (child < 0)
+            return {};
         int status = -1;
         EXPECT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
