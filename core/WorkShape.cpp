@@ -145,11 +145,9 @@ KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStart(const char* data, std:
     return signaturStart(data, size);
 }
 
-// The order is looked at first: a work out of order is looked at again
-// anyway.
-KATALOX_AVX512_TARGET std::size_t vectorWorkSignaturStartAfter(const char* before, const char* data,
-                                                               std::size_t size) {
-    return firstBytesAfter(before, data) ? signaturStart(data, size) : 0;
+KATALOX_AVX512_TARGET WorkAfter vectorCheckWorkAfter(const char* before, const char* data,
+                                                     std::size_t size) {
+    return {signaturStart(data, size), firstBytesAfter(before, data)};
 }
 
 } // namespace detail

@@ -2,7 +2,6 @@
 
 #include "core/FieldWidths.h"
 #include "core/SeparatorScan.h"
-#include "core/TextCompare.h"
 
 #include <array>
 #include <cstddef>
@@ -153,10 +152,6 @@ WorkCheck fastestWorkCheck();
 namespace detail {
 // wideWorkSignaturStart with AVX-512 VBMI2; only where workCheckRuns says so.
 std::size_t vectorWorkSignaturStart(const char* data, std::size_t size);
-// The same, and 0 too unless the work's first 64 bytes, folded as
-// compareTextNoCase folds them, differ from those of the 64 bytes or more at
-// `before` and come after them.
-std::size_t vectorWorkSignaturStartAfter(const char* before, const char* data, std::size_t size);
 } // namespace detail
 
 // Where the last field (Signatur) of a sound packed work begins; 0 (which no
@@ -178,20 +173,32 @@ inline std::size_t soundWorkSignaturStart(std::string_view entry) {
     return soundWorkSignaturStart(entry, fastestWorkCheck());
 }
 
-// The same for a work that must come after `before` (compareTextNoCase
-// below 0), in one pass where the way allows: the start of its last field
-// only when it is a sound work after `before`; 0 when it is not, and may be
-// 0 for one that is (the AVX-512 way looks at the first 64 bytes of each
-// only), so 0 means: look again, one check after the other.
-inline std::size_t soundWorkSignaturStartAfter(std::string_view before, std::string_view entry,
-                                               WorkCheck check) {
+// What one look at a work that must come after `before` (compareTextNoCase
+// below 0) finds: where its last field begins, as soundWorkSignaturStart
+// says, and whether it is known to come after `before`. Not known is no
+// answer: the texts are to be compared.
+struct WorkAfter {
+    std::size_t signaturStart = 0;
+    bool knownAfter = false;
+};
+
+namespace detail {
+// checkWorkAfter with AVX-512 VBMI2, for texts of 64 bytes or more: known
+// after when the first 64 bytes, folded as compareTextNoCase folds them,
+// differ and the work's come after.
+WorkAfter vectorCheckWorkAfter(const char* before, const char* data, std::size_t size);
+} // namespace detail
+
+// In one pass where the way allows (the AVX-512 way): the order is then
+// known for works that differ within their first 64 bytes, as neighbours in
+// a catalogue mostly do.
+inline WorkAfter checkWorkAfter(std::string_view before, std::string_view entry, WorkCheck check) {
 #if defined(__SSE2__)
     if (check == WorkCheck::Avx512Vbmi2 && before.size() >= 64 && entry.size() >= 64 &&
         entry.size() <= kMaxPackedWorkLength)
-        return detail::vectorWorkSignaturStartAfter(before.data(), entry.data(), entry.size());
+        return detail::vectorCheckWorkAfter(before.data(), entry.data(), entry.size());
 #endif
-    const std::size_t start = soundWorkSignaturStart(entry, check);
-    return start != 0 && compareTextNoCase(before, entry) < 0 ? start : 0;
+    return {soundWorkSignaturStart(entry, check), false};
 }
 inline bool workShapeSound(std::string_view entry) {
     return soundWorkSignaturStart(entry) != 0;

@@ -67,16 +67,16 @@ void checkSignaturKeys(std::string_view works) {
         const EntryShape shape = workShape(image.entries[i]);
         const std::size_t expected = shape.fault == ShapeFault::None ? shape.lastField : 0;
         require(soundWorkSignaturStart(image.entries[i]) == expected);
-        // After the work before it, a way gives that start or 0, and 0 for
-        // a work not after it.
+        // Looked at after the work before it, the same start, and known
+        // to come after only when it does.
         const bool after = i > 0 && compareTextNoCase(image.entries[i - 1], image.entries[i]) < 0;
         for (const WorkCheck way : {WorkCheck::Sse2, WorkCheck::Avx512Vbmi2}) {
-            require(!workCheckRuns(way) ||
-                    soundWorkSignaturStart(image.entries[i], way) == expected);
-            if (i > 0 && workCheckRuns(way)) {
-                const std::size_t start =
-                    soundWorkSignaturStartAfter(image.entries[i - 1], image.entries[i], way);
-                require(start == 0 || (after && start == expected));
+            if (!workCheckRuns(way))
+                continue;
+            require(soundWorkSignaturStart(image.entries[i], way) == expected);
+            if (i > 0) {
+                const WorkAfter work = checkWorkAfter(image.entries[i - 1], image.entries[i], way);
+                require(work.signaturStart == expected && (!work.knownAfter || after));
             }
         }
         if (!workShapeSound(image.entries[i]))

@@ -236,28 +236,14 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
         const std::string_view entry(at, length);
         at += length;
         entries[i] = entry;
-        // A sound work in order is recognised at once, mostly in one pass
-        // over its bytes; anything else (and a shelf) is looked at again,
-        // one check after the other, to name what is wrong with it.
-        std::size_t signaturStart = 0;
+        // A sound work is recognised at once, and mostly its order with it;
+        // only a faulty one (or a shelf) is measured again to name what is
+        // wrong with it.
+        WorkAfter work;
         if (works)
-            signaturStart = i == 0 ? soundWorkSignaturStart(entry, workCheck)
-                                   : soundWorkSignaturStartAfter(before, entry, workCheck);
-        bool ok = signaturStart != 0;
-        if (!ok) {
-            signaturStart = works ? soundWorkSignaturStart(entry, workCheck) : 0;
-            ok = signaturStart != 0 ||
-                 checkEntry(entry, shapeOf(entry, kind), kind, number, problem);
-            if (ok && i > 0) {
-                const int order = compareTextNoCase(before, entry);
-                if (order >= 0) {
-                    report(entryLabel(number) +
-                           (order == 0 ? ": equal to " : ": out of order after ") +
-                           entryLabel(number - 1));
-                    ok = false;
-                }
-            }
-        }
+            work = i == 0 ? WorkAfter{soundWorkSignaturStart(entry, workCheck), false}
+                          : checkWorkAfter(before, entry, workCheck);
+        const std::size_t signaturStart = work.signaturStart;
         // The call number's key is taken while its bytes are in the cache,
         // which spares the call-number index a walk over every work. Before
         // the end of a work lie at least its thirteen separators and the
@@ -267,6 +253,16 @@ bool readCollection(std::string_view bytes, CollectionKind kind, CollectionImage
                 signaturStart != 0 ? signaturKeyBefore(at, length - signaturStart) : SignaturKey{};
             hashAt[i] = key.hash;
             codeAt[i] = key.code;
+        }
+        bool ok =
+            signaturStart != 0 || checkEntry(entry, shapeOf(entry, kind), kind, number, problem);
+        if (ok && i > 0 && !work.knownAfter) {
+            const int order = compareTextNoCase(before, entry);
+            if (order >= 0) {
+                report(entryLabel(number) + (order == 0 ? ": equal to " : ": out of order after ") +
+                       entryLabel(number - 1));
+                ok = false;
+            }
         }
         before = entry;
         if (!ok) {

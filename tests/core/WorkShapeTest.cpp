@@ -171,13 +171,14 @@ TEST_P(WorkShapeWays, EveryByteOfTheLongestWorkCounts) {
     }
 }
 
-// After a work, a work is taken at once only when it is sound and comes
-// after it; one that is may be left to be looked at again only by a way that
-// compares the first 64 bytes alone, and only when those are equal but for
-// case. Pairs that differ in one byte at every place near and past the first
-// 64, by bytes around the letters a-z and A-Z (which fold) and beyond ASCII
-// (which do not), in both orders, equal but for case, and damaged.
-TEST_P(WorkShapeWays, AfterAWorkOnlyWhenSoundAndInOrder) {
+// Looked at after a work, a work gives where its last field begins as
+// alone, and it is known to come after only when it does: by the AVX-512 way
+// exactly when both are 64 bytes or more and differ (folded) within their
+// first 64, by the other never (left to a comparison). Pairs that differ in
+// one byte at every place near and past the first 64, by bytes around the
+// letters a-z and A-Z (which fold) and beyond ASCII (which do not), in both
+// orders, equal but for case, and damaged.
+TEST_P(WorkShapeWays, AfterAWorkKnownAfterOnlyWhenItIs) {
     std::mt19937 random(20261218);
     const auto below = [&random](std::size_t n) {
         return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
@@ -213,30 +214,28 @@ TEST_P(WorkShapeWays, AfterAWorkOnlyWhenSoundAndInOrder) {
         pairs.emplace_back(before, upper);
         pairs.emplace_back(before, before + "x");
     }
-    std::size_t taken = 0, leftToLookAgain = 0;
+    std::size_t knownAfter = 0, alikeIn64 = 0;
     for (const auto& [before, entry] : pairs) {
-        const std::size_t sound = soundByPieces(entry);
-        const bool after = compareTextNoCase(before, entry) < 0;
         std::size_t sameUpTo = 0;
         while (sameUpTo < std::min(before.size(), entry.size()) &&
                foldCase(before[sameUpTo]) == foldCase(entry[sameUpTo]))
             ++sameUpTo;
-        const bool firstBytesTell = before.size() < 64 || entry.size() < 64 || sameUpTo < 64;
-        const std::size_t got = soundWorkSignaturStartAfter(before, entry, GetParam());
-        const bool mustTake =
-            sound != 0 && after && (GetParam() == WorkCheck::Sse2 || firstBytesTell);
-        const bool mayTake = sound != 0 && after;
-        ASSERT_TRUE(got == (mustTake || (mayTake && got != 0) ? sound : 0))
+        const bool firstBytesTell = before.size() >= 64 && entry.size() >= 64 && sameUpTo < 64;
+        const bool after = compareTextNoCase(before, entry) < 0;
+        const WorkAfter got = checkWorkAfter(before, entry, GetParam());
+        ASSERT_EQ(got.signaturStart, soundByPieces(entry)) << before << " | " << entry;
+        ASSERT_EQ(got.knownAfter, GetParam() == WorkCheck::Avx512Vbmi2 && firstBytesTell && after)
             << before << " | " << entry;
-        taken += got != 0 ? 1 : 0;
-        leftToLookAgain += sound != 0 && after && got == 0 ? 1 : 0;
+        knownAfter += got.knownAfter ? 1u : 0u;
+        alikeIn64 += before.size() >= 64 && entry.size() >= 64 && !firstBytesTell ? 1u : 0u;
     }
-    // Both answers come in number, and so do pairs alike in their first 64 bytes.
-    EXPECT_GT(taken, pairs.size() / 5);
-    EXPECT_LT(taken, pairs.size() / 2);
+    // Both answers come in number, and so do pairs alike in their first 64
+    // bytes.
     if (GetParam() == WorkCheck::Avx512Vbmi2) {
-        EXPECT_GT(leftToLookAgain, 100u);
+        EXPECT_GT(knownAfter, pairs.size() / 5);
+        EXPECT_LT(knownAfter, pairs.size() / 2);
     }
+    EXPECT_GT(alikeIn64, pairs.size() / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, WorkShapeWays,
