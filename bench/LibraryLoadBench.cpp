@@ -4,7 +4,7 @@
 // nothing else. The sizes from 1000 works to a full catalogue show how the
 // cost per work grows with the library (the counter per_work), and how many
 // page faults a load takes (faults); the two checks of each work, timed
-// alone, show where it grows. The Mixed pair does the same over eight
+// alone and in one pass, show where it grows. The Mixed pair does the same over eight
 // libraries of each size taken in turn, as a program that opens a library
 // once meets it: not with the branches of the file learnt from the loads
 // before.
@@ -195,6 +195,17 @@ void BM_Generated_OrderCheck(benchmark::State& state) {
     });
 }
 
+// Both checks in the one pass loading makes where the processor allows it:
+// the shape, and the order where the first 64 bytes tell it (else compared).
+void BM_Generated_ShapeAndOrderCheck(benchmark::State& state) {
+    const WorkCheck way = fastestWorkCheck();
+    eachWork(state, [way](std::string_view before, std::string_view work) {
+        const WorkAfter checked = checkWorkAfter(before, work, way);
+        return checked.signaturStart +
+               static_cast<std::size_t>(checked.knownAfter || compareTextNoCase(before, work) < 0);
+    });
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
     for (const long count : {1000, 2000, 4000, 8000, 16379})
@@ -206,6 +217,7 @@ BENCHMARK(BM_Mixed_ReadSplitAndScan)->Apply(sizes);
 BENCHMARK(BM_Mixed_Load)->Apply(sizes);
 BENCHMARK(BM_Generated_ShapeCheck)->Apply(sizes);
 BENCHMARK(BM_Generated_OrderCheck)->Apply(sizes);
+BENCHMARK(BM_Generated_ShapeAndOrderCheck)->Apply(sizes);
 
 } // namespace
 
