@@ -152,10 +152,15 @@ KATALOX_AVX512_TARGET WorkAfter vectorCheckWorkAfter(const char* before, const c
 
 } // namespace detail
 #else
+// Never called (workCheckRuns says no), but the header's calls must link.
 namespace detail {
 std::size_t vectorWorkSignaturStart(const char* data, std::size_t size) {
     const EntryShape shape = workShape(std::string_view(data, size));
     return shape.fault == ShapeFault::None ? shape.lastField : 0;
+}
+
+WorkAfter vectorCheckWorkAfter(const char*, const char* data, std::size_t size) {
+    return {vectorWorkSignaturStart(data, size), false};
 }
 } // namespace detail
 #endif
